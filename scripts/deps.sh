@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Quenbar need.
+# This list is the one place that names them; packages already present are skipped.
+set -euo pipefail
+
+PACKAGES=(
+    # build
+    build-essential cmake ninja-build pkg-config
+    # core tests and benchmarks
+    googletest libgtest-dev libbenchmark-dev locales-all
+    # fuzzing and sanitizers with clang
+    clang libclang-rt-14-dev
+    # the editor
+    qt6-base-dev libxkbcommon-dev
+    # the command-line companion
+    nlohmann-json3-dev libcli11-dev
+)
+# Real-window checks (scripts/gui-tour.sh) need these; tests do not.
+GUI_TOUR_PACKAGES=(xvfb xdotool imagemagick openbox wmctrl x11-utils)
+
+want=("${PACKAGES[@]}")
+if [[ "${1:-}" == "--gui-tour" ]]; then
+    want+=("${GUI_TOUR_PACKAGES[@]}")
+fi
+
+missing=()
+for pkg in "${want[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$pkg")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,44 @@
+#pragma once
+// One functional tuning formula: computes the frequency of a note, or of a run
+// of neighbouring notes, from constants and the current frequencies of others.
+//
+//   f[b] = 2^(cents/1200) * (P1 * mul / div) + P2     for the covered notes b
+//   or the rescale form "!F": scale the whole table so that note b sounds at F.
+
+#include <string>
+#include <vector>
+
+#include "tunfile/CFormulaParam.h"
+
+namespace quenbar
+{
+class CTuningFormula
+{
+public:
+    CTuningFormula() = default;
+    virtual ~CTuningFormula() = default;
+    CTuningFormula(const CTuningFormula&) = default;
+    CTuningFormula& operator=(const CTuningFormula&) = default;
+
+    /// Every field except m_nNote back to its default (the identity formula).
+    void Reset();
+    /// Reads a formula text for the note in m_nNote, which the caller sets first.
+    /// False when the text is no formula or an operand reaches outside 0..127.
+    bool Parse(std::string strText);
+    /// The formula text as written to files; "" for the identity formula.
+    std::string ToText() const;
+    /// Applies the formula in place to a table of NOTE_COUNT frequencies.
+    void ApplyTo(std::vector<double>& vdFreq) const;
+
+    bool operator==(const CTuningFormula&) const = default;
+
+    int m_nNote = 0;
+    double m_dFreq = 0.0;
+    CFormulaParam m_Param1{PARAM_REL_NOTE, 0, 0.0};
+    double m_dMul = 1.0;
+    double m_dDiv = 1.0;
+    double m_dCents = 0.0;
+    CFormulaParam m_Param2{PARAM_VALUE, 0, 0.0};
+    int m_nCount = 0;
+};
+} // namespace quenbar
