@@ -1,0 +1,13 @@
+#include "scale/IntToString.h"
+
+#include <charconv>
+
+namespace quenbar
+{
+std::string IntToString(std::int64_t nValue)
+{
+    char szBuffer[24];
+    const auto Result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), nValue);
+    return std::string(szBuffer, Result.ptr);
+}
+} // namespace quenbar

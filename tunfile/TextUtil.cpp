@@ -1,0 +1,251 @@
+#include "tunfile/TextUtil.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace quenbar
+{
+namespace
+{
+// Classes are decided on the byte value alone, as the "C" locale does, so a
+// process locale set by a GUI toolkit cannot change how a file is read.
+unsigned char ByteOf(char ch)
+{
+    return static_cast<unsigned char>(ch);
+}
+
+char HexDigitText(unsigned nValue)
+{
+    return "0123456789abcdef"[nValue & 0xFu];
+}
+
+int HexDigitValue(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+bool IsSpaceChar(char ch)
+{
+    const unsigned char by = ByteOf(ch);
+    return by == ' ' || (by >= '\t' && by <= '\r');
+}
+
+bool IsDigitChar(char ch)
+{
+    const unsigned char by = ByteOf(ch);
+    return by >= '0' && by <= '9';
+}
+
+bool IsAlphaChar(char ch)
+{
+    const unsigned char by = ByteOf(ch);
+    return (by >= 'a' && by <= 'z') || (by >= 'A' && by <= 'Z');
+}
+
+bool IsHexDigitChar(char ch)
+{
+    return HexDigitValue(ch) >= 0;
+}
+
+std::string& TrimWhitespace(std::string& str)
+{
+    const std::size_t nFirst = str.find_first_not_of(WHITESPACE_CHARS);
+    if (nFirst == std::string::npos)
+    {
+        str.clear();
+        return str;
+    }
+    const std::size_t nLast = str.find_last_not_of(WHITESPACE_CHARS);
+    str.erase(nLast + 1);
+    str.erase(0, nFirst);
+    return str;
+}
+
+std::string& ToLower(std::string& str)
+{
+    for (char& ch : str)
+    {
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return str;
+}
+
+std::string ToLowerCopy(const std::string& str)
+{
+    std::string strCopy(str);
+    return ToLower(strCopy);
+}
+
+std::string& RemoveWhitespace(std::string& str)
+{
+    std::size_t nOut = 0;
+    for (const char ch : str)
+    {
+        if (!IsSpaceChar(ch))
+            str[nOut++] = ch;
+    }
+    str.resize(nOut);
+    return str;
+}
+
+std::string& EscapeString(std::string& str)
+{
+    std::string strOut;
+    strOut.reserve(str.size() * 2 + 1);
+    for (const char ch : str)
+    {
+        const unsigned char by = ByteOf(ch);
+        switch (by)
+        {
+        case 0:
+            strOut += "\\0";
+            break;
+        case 7:
+            strOut += "\\a";
+            break;
+        case 8:
+            strOut += "\\b";
+            break;
+        case 9:
+            strOut += "\\t";
+            break;
+        case 10:
+            strOut += "\\n";
+            break;
+        case 11:
+            strOut += "\\v";
+            break;
+        case 12:
+            strOut += "\\f";
+            break;
+        case 13:
+            strOut += "\\r";
+            break;
+        case '"':
+            strOut += "\\\"";
+            break;
+        case '\'':
+            strOut += "\\'";
+            break;
+        case '?':
+            strOut += "\\?";
+            break;
+        case '\\':
+            strOut += "\\\\";
+            break;
+        default:
+            if (by < 32 || by == 255)
+            {
+                strOut += "\\x0";
+                strOut += HexDigitText(by >> 4);
+                strOut += HexDigitText(by);
+            }
+            else
+            {
+                strOut += ch;
+            }
+            break;
+        }
+    }
+    str.swap(strOut);
+    return str;
+}
+
+std::string& UnescapeString(std::string& str)
+{
+    const std::size_t nSize = str.size();
+    std::size_t nIn = 0;
+    std::size_t nOut = 0;
+    // The output never outruns the input, so the text is rewritten in place.
+    while (nIn < nSize)
+    {
+        const char ch = str[nIn++];
+        if (ch != '\\' || nIn == nSize)
+        {
+            str[nOut++] = ch;
+            continue;
+        }
+        const char chEscape = str[nIn++];
+        char chByte = chEscape;
+        switch (chEscape)
+        {
+        case '0':
+            chByte = '\0';
+            break;
+        case 'a':
+            chByte = '\a';
+            break;
+        case 'b':
+            chByte = '\b';
+            break;
+        case 'f':
+            chByte = '\f';
+            break;
+        case 'n':
+            chByte = '\n';
+            break;
+        case 'r':
+            chByte = '\r';
+            break;
+        case 't':
+            chByte = '\t';
+            break;
+        case 'v':
+            chByte = '\v';
+            break;
+        case 'x':
+        {
+            // Up to three characters follow (fewer at the end of the text); their
+            // leading hexadecimal digits give the byte, and all three are skipped.
+            const std::size_t nEnd = nIn + 3 < nSize ? nIn + 3 : nSize;
+            unsigned nValue = 0;
+            for (std::size_t i = nIn; i < nEnd; ++i)
+            {
+                const int nDigit = HexDigitValue(str[i]);
+                if (nDigit < 0)
+                    break;
+                nValue = nValue * 16 + static_cast<unsigned>(nDigit);
+            }
+            nIn = nEnd;
+            chByte = static_cast<char>(static_cast<unsigned char>(nValue & 0xFFu));
+            break;
+        }
+        default:
+            // The quote, apostrophe, question mark and backslash escapes, and
+            // any unknown one, stand for the escaped character itself.
+            break;
+        }
+        str[nOut++] = chByte;
+    }
+    str.resize(nOut);
+    return str;
+}
+
+void SplitList(const std::string& strText, char chDelimiter, std::list<std::string>& lstOut,
+               bool bTrim, bool bSkipEmpty)
+{
+    lstOut.clear();
+    std::size_t nStart = 0;
+    while (true)
+    {
+        const std::size_t nEnd = strText.find(chDelimiter, nStart);
+        std::string strPiece =
+            strText.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart);
+        if (bTrim)
+            TrimWhitespace(strPiece);
+        if (!bSkipEmpty || !strPiece.empty())
+            lstOut.push_back(std::move(strPiece));
+        if (nEnd == std::string::npos)
+            break;
+        nStart = nEnd + 1;
+    }
+}
+} // namespace quenbar

@@ -1,0 +1,40 @@
+// The typed value readers of a dataset: they turn the value text of a key line
+// into a String, Float or Integer and report a mismatch with the line number.
+
+#include "scale/CScaleDataset.h"
+#include "tunfile/Lexer.h"
+#include "tunfile/NumberText.h"
+
+namespace quenbar
+{
+namespace
+{
+constexpr char STRING_MISMATCH[] = "Value type mismatch. String expected!";
+constexpr char FLOAT_MISMATCH[] = "Value type mismatch. Float expected!";
+constexpr char INTEGER_MISMATCH[] = "Value type mismatch. Integer expected!";
+} // namespace
+
+bool CScaleDataset::ReadStringValue(const std::string& strValue, std::string& strTarget)
+{
+    strTarget = strValue;
+    if (!UnquoteString(strTarget))
+        return m_Error.SetError(STRING_MISMATCH, m_nLine);
+    return m_Error.SetError();
+}
+
+bool CScaleDataset::ReadFloatValue(const std::string& strValue, double& dTarget)
+{
+    int nPos = 0;
+    if (!ScanFloat(strValue, nPos, dTarget) || static_cast<std::size_t>(nPos) != strValue.size())
+        return m_Error.SetError(FLOAT_MISMATCH, m_nLine);
+    return m_Error.SetError();
+}
+
+bool CScaleDataset::ReadIntegerValue(const std::string& strValue, int& nTarget)
+{
+    int nPos = 0;
+    if (!ScanInteger(strValue, nPos, nTarget) || static_cast<std::size_t>(nPos) != strValue.size())
+        return m_Error.SetError(INTEGER_MISMATCH, m_nLine);
+    return m_Error.SetError();
+}
+} // namespace quenbar
