@@ -159,6 +159,8 @@ bool ScanFloat(const std::string& strText, int& nPos, double& dResult)
     {
         return false;
     }
+    if (i > static_cast<std::size_t>(INT_MAX))
+        return false; // the cursor could not name the end
     dResult = bNegative ? -dValue : dValue;
     nPos = static_cast<int>(i);
     return true;
@@ -185,7 +187,7 @@ bool ScanInteger(const std::string& strText, int& nPos, int& nResult)
         if (nMagnitude > MAGNITUDE_LIMIT)
             nMagnitude = MAGNITUDE_LIMIT;
     }
-    if (i == nDigitsBegin)
+    if (i == nDigitsBegin || i > static_cast<std::size_t>(INT_MAX))
         return false;
     const std::int64_t nValue = bNegative ? -nMagnitude : nMagnitude;
     if (nValue > INT_MAX)
