@@ -29,6 +29,12 @@ public:
     std::string ToText() const;
     /// Applies the formula in place to a table of NOTE_COUNT frequencies.
     void ApplyTo(std::vector<double>& vdFreq) const;
+    /// True when every operand note that ApplyTo reads lies in 0..127 (always
+    /// true for the rescale form). Parse refuses formulas that fail this.
+    bool ReachesOnlyValidNotes() const;
+    /// True when the formula's text reads back as the same formula: its note lies
+    /// in 0..127, its numbers are finite and its operands reach only valid notes.
+    bool IsWritable() const;
 
     bool operator==(const CTuningFormula&) const = default;
 

@@ -12,6 +12,8 @@ namespace quenbar
 /// Error texts of the file layer.
 inline constexpr char ERROR_OPENING_FILE[] = "Error opening the file.";
 inline constexpr char ERROR_WRITING_FILE[] = "Error writing the file.";
+/// A read that failed in the middle of a file: never taken for its end.
+inline constexpr char ERROR_READING_FILE[] = "Error reading the file.";
 
 /// Runs fnWrite on a stream, then stores what it wrote at strPath with CR LF
 /// line ends, keeping the permission bits of a file it replaces. fnWrite returns

@@ -1,0 +1,35 @@
+#include "tunfile/CFormulaParam.h"
+
+#include "scale/IntToString.h"
+#include "tunfile/NumberText.h"
+
+namespace quenbar
+{
+bool CFormulaParam::Parse(const std::string& strText, int& nPos)
+{
+    if (nPos < 0 || static_cast<std::size_t>(nPos) >= strText.size())
+        return false;
+    const char ch = strText[static_cast<std::size_t>(nPos)];
+    if (ch == '=' || ch == '>')
+    {
+        m_nKind = ch == '=' ? PARAM_ABS_NOTE : PARAM_REL_NOTE;
+        ++nPos;
+        return ScanInteger(strText, nPos, m_nNote);
+    }
+    m_nKind = PARAM_VALUE;
+    return ScanFloat(strText, nPos, m_dValue);
+}
+
+std::string CFormulaParam::ToText() const
+{
+    switch (m_nKind)
+    {
+    case PARAM_ABS_NOTE:
+        return "=" + IntToString(m_nNote);
+    case PARAM_REL_NOTE:
+        return ">" + IntToString(m_nNote);
+    default:
+        return FloatToString(m_dValue);
+    }
+}
+} // namespace quenbar

@@ -1,0 +1,106 @@
+#include "tunfile/CScaleCollection.h"
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+#include "tunfile/CLineReader.h"
+#include "tunfile/FormatRules.h"
+#include "tunfile/SafeFile.h"
+
+namespace quenbar
+{
+namespace
+{
+constexpr int SEPARATOR_WIDTH = 70;
+
+std::string MultipleScaleHeader()
+{
+    std::string strHeader;
+    for (const char* pszLine : {";", "; This is an Orvelia multiple scales file",
+                                "; (based on Orvelia tuning map file V2.00)", ";", CREDIT_COMMENT,
+                                ";", SPECS_ANNOUNCE_COMMENT, SPECS_ADDRESS_COMMENT, ";"})
+    {
+        strHeader += pszLine;
+        strHeader += '\n';
+    }
+    return strHeader;
+}
+
+// Three empty lines, three rules of "=" and one empty line before every dataset.
+std::string DatasetSeparator()
+{
+    const std::string strRule = ";" + std::string(SEPARATOR_WIDTH, '=') + "\n";
+    return "\n\n\n" + strRule + strRule + strRule + "\n";
+}
+} // namespace
+
+int CScaleCollection::ReadFromFile(const std::string& strPath)
+{
+    std::ifstream Stream;
+    if (!OpenRegularFileForReading(strPath, Stream))
+    {
+        m_Error.SetError(ERROR_OPENING_FILE);
+        return 0;
+    }
+    CLineReader Reader;
+    return ReadFromStream(Stream, Reader);
+}
+
+int CScaleCollection::ReadFromStream(std::istream& Stream, CLineReader& Reader)
+{
+    int nCount = 0;
+    while (true)
+    {
+        // Read in place at the end of the list; a dataset that fails is taken out again.
+        m_lstDatasets.emplace_back();
+        CScaleDataset& Dataset = m_lstDatasets.back();
+        const int nResult = Dataset.ReadFromStream(Stream, Reader);
+        if (nResult == 1)
+        {
+            ++nCount;
+            continue;
+        }
+        const std::string strError = Dataset.m_Error.GetError();
+        m_lstDatasets.pop_back();
+        if (nResult < 0 || nCount == 0)
+        {
+            m_Error.SetError(strError);
+            return nResult < 0 ? -1 : 0;
+        }
+        m_Error.SetError();
+        return nCount;
+    }
+}
+
+bool CScaleCollection::WriteToStream(std::ostream& Stream, int nLowVersion, int nHighVersion)
+{
+    const std::string strHeader = MultipleScaleHeader();
+    Stream.write(strHeader.data(), static_cast<std::streamsize>(strHeader.size()));
+    const std::string strSeparator = DatasetSeparator();
+    for (CScaleDataset& Dataset : m_lstDatasets)
+    {
+        Stream.write(strSeparator.data(), static_cast<std::streamsize>(strSeparator.size()));
+        if (!Dataset.WriteToStream(Stream, nLowVersion, nHighVersion))
+            return m_Error.SetError(Dataset.m_Error.GetError());
+    }
+    Stream.flush();
+    if (Stream.fail())
+        return m_Error.SetError(ERROR_WRITING_FILE);
+    return m_Error.SetError();
+}
+
+bool CScaleCollection::WriteToFile(const std::string& strPath, int nLowVersion, int nHighVersion)
+{
+    std::string strError;
+    const bool bWritten = SaveFileSafely(
+        strPath,
+        [&](std::ostream& Stream) { return WriteToStream(Stream, nLowVersion, nHighVersion); },
+        strError);
+    if (bWritten)
+        return m_Error.SetError();
+    if (!strError.empty())
+        m_Error.SetError(strError);
+    return false;
+}
+} // namespace quenbar

@@ -1,0 +1,239 @@
+#include "tunfile/CTuningFormula.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "scale/CScaleDataset.h"
+#include "scale/IntToString.h"
+#include "scale/TuningMath.h"
+#include "tunfile/NumberText.h"
+#include "tunfile/TextUtil.h"
+
+namespace quenbar
+{
+namespace
+{
+// A count is saturated to these when it reaches beyond the table, so the text
+// shows at a glance that the formula runs to the end.
+constexpr int COUNT_DOWN_TO_END = -999;
+constexpr int COUNT_UP_TO_END = 999;
+
+bool IsNoteIndex(std::int64_t nNote)
+{
+    return nNote >= 0 && nNote < NOTE_COUNT;
+}
+
+// The notes a formula covers form one contiguous run that starts at its own note
+// and stops at the edge of the table. False when it covers no note at all.
+bool CoveredRun(const CTuningFormula& Formula, std::int64_t& nLow, std::int64_t& nHigh)
+{
+    const std::int64_t nNote = Formula.m_nNote;
+    if (!IsNoteIndex(nNote))
+        return false;
+    std::int64_t nCount = Formula.m_nCount;
+    const std::int64_t nStep = nCount < 0 ? -1 : 1;
+    nCount = nCount < 0 ? -nCount : nCount;
+    if (nCount < 1)
+        nCount = 1;
+    const std::int64_t nLast = nNote + (nCount - 1) * nStep;
+    nLow = nStep > 0 ? nNote : (nLast < 0 ? 0 : nLast);
+    nHigh = nStep > 0 ? (nLast >= NOTE_COUNT ? NOTE_COUNT - 1 : nLast) : nNote;
+    return true;
+}
+
+bool ParamReachesValidNotes(const CFormulaParam& Param, bool bCovers, std::int64_t nLow,
+                            std::int64_t nHigh)
+{
+    if (Param.m_nKind == PARAM_ABS_NOTE)
+        return IsNoteIndex(Param.m_nNote);
+    if (Param.m_nKind == PARAM_REL_NOTE && bCovers)
+        return IsNoteIndex(nLow + Param.m_nNote) && IsNoteIndex(nHigh + Param.m_nNote);
+    return true;
+}
+
+// The operand's value for covered note b; false when it would read outside the
+// table, which only a formula that Parse never made can do.
+bool ParamValue(const CFormulaParam& Param, std::int64_t nNote, const std::vector<double>& vdFreq,
+                double& dValue)
+{
+    std::int64_t nIndex = 0;
+    switch (Param.m_nKind)
+    {
+    case PARAM_ABS_NOTE:
+        nIndex = Param.m_nNote;
+        break;
+    case PARAM_REL_NOTE:
+        nIndex = nNote + Param.m_nNote;
+        break;
+    default:
+        dValue = Param.m_dValue;
+        return true;
+    }
+    if (!IsNoteIndex(nIndex))
+        return false;
+    dValue = vdFreq[static_cast<std::size_t>(nIndex)];
+    return true;
+}
+
+bool ParamIsWritable(const CFormulaParam& Param)
+{
+    if (Param.m_nKind == PARAM_VALUE)
+        return std::isfinite(Param.m_dValue);
+    return Param.m_nKind == PARAM_ABS_NOTE || Param.m_nKind == PARAM_REL_NOTE;
+}
+} // namespace
+
+void CTuningFormula::Reset()
+{
+    const int nNote = m_nNote;
+    *this = CTuningFormula();
+    m_nNote = nNote;
+}
+
+bool CTuningFormula::Parse(std::string strText)
+{
+    Reset();
+    RemoveWhitespace(strText);
+    // The cursor is an int; a formula that long is no formula.
+    if (strText.size() > static_cast<std::size_t>(INT32_MAX))
+        return false;
+    const int nLength = static_cast<int>(strText.size());
+    int nPos = 0;
+    while (nPos < nLength)
+    {
+        const char chOperator = strText[static_cast<std::size_t>(nPos++)];
+        switch (chOperator)
+        {
+        case '!':
+            // The rescale form stands alone: what came before is forgotten and
+            // what follows the frequency is not looked at.
+            Reset();
+            if (!ScanFloat(strText, nPos, m_dFreq))
+                return false;
+            nPos = nLength;
+            break;
+        case '#':
+            if (!m_Param1.Parse(strText, nPos))
+                return false;
+            break;
+        case '+':
+            if (!m_Param2.Parse(strText, nPos))
+                return false;
+            break;
+        case '*':
+            if (!ScanFloat(strText, nPos, m_dMul))
+                return false;
+            break;
+        case '/':
+            if (!ScanFloat(strText, nPos, m_dDiv))
+                return false;
+            break;
+        case '%':
+            if (!ScanFloat(strText, nPos, m_dCents))
+                return false;
+            break;
+        case '~':
+        {
+            if (!ScanInteger(strText, nPos, m_nCount))
+                return false;
+            // In 64 bits: the count may have saturated at the 32-bit limits.
+            if (static_cast<std::int64_t>(m_nNote) + m_nCount < 0)
+                m_nCount = COUNT_DOWN_TO_END;
+            if (static_cast<std::int64_t>(m_nNote) + m_nCount >= NOTE_COUNT)
+                m_nCount = COUNT_UP_TO_END;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return ReachesOnlyValidNotes();
+}
+
+bool CTuningFormula::ReachesOnlyValidNotes() const
+{
+    if (m_dFreq > 0.0)
+        return true;
+    std::int64_t nLow = 0;
+    std::int64_t nHigh = 0;
+    const bool bCovers = CoveredRun(*this, nLow, nHigh);
+    return ParamReachesValidNotes(m_Param1, bCovers, nLow, nHigh) &&
+           ParamReachesValidNotes(m_Param2, bCovers, nLow, nHigh);
+}
+
+bool CTuningFormula::IsWritable() const
+{
+    if (!IsNoteIndex(m_nNote))
+        return false;
+    // The text of the rescale form holds the frequency alone: it reads back as a
+    // formula that rescales once.
+    if (m_dFreq > 0.0)
+        return std::isfinite(m_dFreq) && m_nCount >= -1 && m_nCount <= 1;
+    return std::isfinite(m_dMul) && std::isfinite(m_dDiv) && std::isfinite(m_dCents) &&
+           ParamIsWritable(m_Param1) && ParamIsWritable(m_Param2) && ReachesOnlyValidNotes();
+}
+
+std::string CTuningFormula::ToText() const
+{
+    if (m_dFreq > 0.0)
+        return "!" + FloatToString(m_dFreq);
+
+    std::string strText;
+    if (!(m_Param1.m_nKind == PARAM_REL_NOTE && m_Param1.m_nNote == 0))
+        strText += " #" + m_Param1.ToText();
+    if (m_dMul != 1.0)
+        strText += " *" + FloatToString(m_dMul);
+    if (m_dDiv != 1.0)
+        strText += " /" + FloatToString(m_dDiv);
+    if (m_dCents != 0.0)
+        strText += " %" + FloatToString(m_dCents);
+    if (!(m_Param2.m_nKind == PARAM_VALUE && m_Param2.m_dValue == 0.0))
+        strText += " +" + m_Param2.ToText();
+    if (m_nCount != 0)
+        strText += " ~" + IntToString(m_nCount);
+    if (!strText.empty())
+        strText.erase(0, 1);
+    return strText;
+}
+
+void CTuningFormula::ApplyTo(std::vector<double>& vdFreq) const
+{
+    if (vdFreq.size() < static_cast<std::size_t>(NOTE_COUNT))
+        return;
+    std::int64_t nLow = 0;
+    std::int64_t nHigh = 0;
+    if (!CoveredRun(*this, nLow, nHigh))
+        return;
+    const std::int64_t nStep = m_nCount < 0 ? -1 : 1;
+    const std::int64_t nFirst = nStep > 0 ? nLow : nHigh;
+    const std::int64_t nEnd = nStep > 0 ? nHigh + 1 : nLow - 1;
+
+    if (m_dFreq > 0.0)
+    {
+        for (std::int64_t b = nFirst; b != nEnd; b += nStep)
+        {
+            const double dFactor = m_dFreq / vdFreq[static_cast<std::size_t>(b)];
+            for (int i = 0; i < NOTE_COUNT; ++i)
+                vdFreq[static_cast<std::size_t>(i)] *= dFactor;
+        }
+        return;
+    }
+
+    const double dRatio = CentsToRatio(m_dCents);
+    for (std::int64_t b = nFirst; b != nEnd; b += nStep)
+    {
+        double dP1 = 0.0;
+        double dP2 = 0.0;
+        // Both operands are read before the note is written.
+        if (!ParamValue(m_Param1, b, vdFreq, dP1) || !ParamValue(m_Param2, b, vdFreq, dP2))
+            continue;
+        vdFreq[static_cast<std::size_t>(b)] = dRatio * (dP1 * m_dMul / m_dDiv) + dP2;
+    }
+}
+
+void CScaleDataset::AddFormula(CTuningFormula Formula)
+{
+    Formula.ApplyTo(m_vdFreq);
+    m_lstFormulas.push_back(Formula);
+}
+} // namespace quenbar

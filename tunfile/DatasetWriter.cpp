@@ -1,0 +1,510 @@
+// The tuning file writer: one dataset as tuning-file text for a range of format
+// versions, newest generation of tuning data first. A dataset that would not
+// read back is refused before anything is written.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+
+#include "scale/CScaleDataset.h"
+#include "scale/IntToString.h"
+#include "scale/TuningMath.h"
+#include "tunfile/FormatRules.h"
+#include "tunfile/Lexer.h"
+#include "tunfile/NumberText.h"
+#include "tunfile/SafeFile.h"
+#include "tunfile/TextUtil.h"
+
+namespace quenbar
+{
+namespace
+{
+constexpr char VERSION_ERROR[] = "Error in version settings - file not written.";
+constexpr char NOT_WRITTEN[] = " cannot be written - file not written.";
+
+constexpr int VERSION_0 = 0;
+constexpr int VERSION_1 = 100;
+constexpr int VERSION_2 = 200;
+
+// Cents this close to zero are rounding residue and are written as 0.
+constexpr double SMALLEST_WRITTEN_VALUE = 1e-8;
+
+constexpr int COMPOSITION_BARS = 4;
+
+bool IsKeyNumber(int nKey)
+{
+    return nKey >= 1 && nKey < KEY_COUNT;
+}
+
+void AppendInteger(std::string& strOut, long long nValue)
+{
+    char szBuffer[24];
+    const auto Result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), nValue);
+    strOut.append(szBuffer, Result.ptr);
+}
+
+void AppendLine(std::string& strOut, const char* pszLine)
+{
+    strOut += pszLine;
+    strOut += '\n';
+}
+
+// Two empty lines close every block.
+void AppendBlockEnd(std::string& strOut)
+{
+    strOut += "\n\n";
+}
+
+void AppendComments(std::string& strOut, std::initializer_list<const char*> lstLines)
+{
+    for (const char* pszLine : lstLines)
+        AppendLine(strOut, pszLine);
+}
+
+void AppendSection(std::string& strOut, int nSection)
+{
+    if (nSection < 1 || nSection >= SECTION_COUNT)
+        return;
+    strOut += '[';
+    strOut += CScaleDataset::SectionNames()[static_cast<std::size_t>(nSection)];
+    strOut += "]\n";
+}
+
+void AppendKeyStart(std::string& strOut, int nKey, int nNote)
+{
+    strOut += CScaleDataset::KeyNames()[static_cast<std::size_t>(nKey)];
+    if (nKey == KEY_NOTE || nKey == KEY_KEYBOARD)
+    {
+        strOut += ' ';
+        AppendInteger(strOut, nNote);
+    }
+    strOut += " = ";
+}
+
+void AppendQuoted(std::string& strOut, const std::string& strText)
+{
+    std::string strEscaped(strText);
+    EscapeString(strEscaped);
+    strOut += '"';
+    strOut += strEscaped;
+    strOut += '"';
+}
+
+void AppendStringKey(std::string& strOut, int nKey, const std::string& strText, int nNote)
+{
+    if (strText.empty() || !IsKeyNumber(nKey))
+        return;
+    AppendKeyStart(strOut, nKey, nNote);
+    AppendQuoted(strOut, strText);
+    strOut += '\n';
+}
+
+void AppendStringListKey(std::string& strOut, int nKey, const std::list<std::string>& lstTexts)
+{
+    for (const std::string& strText : lstTexts)
+        AppendStringKey(strOut, nKey, strText, -1);
+}
+
+double WrittenFloat(double dValue)
+{
+    return std::fabs(dValue) < SMALLEST_WRITTEN_VALUE ? 0.0 : dValue;
+}
+
+void AppendFloatKey(std::string& strOut, int nKey, double dValue, int nNote)
+{
+    if (!IsKeyNumber(nKey))
+        return;
+    AppendKeyStart(strOut, nKey, nNote);
+    strOut += FormatGeneral10(WrittenFloat(dValue));
+    strOut += '\n';
+}
+
+void AppendIntegerKey(std::string& strOut, int nKey, long long nValue, int nNote)
+{
+    if (!IsKeyNumber(nKey))
+        return;
+    AppendKeyStart(strOut, nKey, nNote);
+    AppendInteger(strOut, nValue);
+    strOut += '\n';
+}
+
+void WriteText(std::ostream& Stream, const std::string& strText)
+{
+    Stream.write(strText.data(), static_cast<std::streamsize>(strText.size()));
+}
+
+// The value a reader gets from the 10-digit text of dValue; false when that
+// text would not read back as a finite number.
+bool ReadBackGeneral10(double dValue, double& dReadBack)
+{
+    const std::string strText = FormatGeneral10(dValue);
+    int nPos = 0;
+    return ScanFloat(strText, nPos, dReadBack) &&
+           static_cast<std::size_t>(nPos) == strText.size() && std::isfinite(dReadBack);
+}
+
+bool IsPlayableFrequency(double dFreq)
+{
+    return std::isfinite(dFreq) && dFreq > 0.0;
+}
+
+std::string NoteError(const char* pszWhat, int nNote)
+{
+    return std::string(pszWhat) + IntToString(nNote) + NOT_WRITTEN;
+}
+
+// Everything the text needs that could go wrong, computed before a line is written.
+struct CWritePlan
+{
+    std::vector<std::pair<int, std::string>> vFormulaTexts;
+    double dExactBaseFreq = 0.0;
+    std::array<double, NOTE_COUNT> adExactCents{};
+    std::array<long long, NOTE_COUNT> anTuningCents{};
+};
+
+// Finds what the text of the versions asked for could not hold so that it reads
+// back: the reader accepts only finite positive frequencies, 32-bit whole cents,
+// dates of the form YYYY-MM-DD, compositions of five fields and valid channels.
+std::string PlanWrite(const CScaleDataset& Dataset, bool bV0, bool bV1, bool bV2, CWritePlan& Plan)
+{
+    if (Dataset.m_vdFreq.size() != static_cast<std::size_t>(NOTE_COUNT) ||
+        Dataset.m_vnKeyMap.size() != static_cast<std::size_t>(NOTE_COUNT))
+        return std::string("Scale data incomplete - file not written.");
+    for (int n = 0; n < NOTE_COUNT; ++n)
+    {
+        if (!IsPlayableFrequency(Dataset.m_vdFreq[static_cast<std::size_t>(n)]))
+            return NoteError("Frequency of note ", n);
+    }
+
+    if (bV1 || bV2)
+    {
+        if (!Dataset.m_strDate.empty() && !IsIsoDate(Dataset.m_strDate))
+            return std::string("Date") + NOT_WRITTEN;
+        for (const std::string& strComposition : Dataset.m_lstComposition)
+        {
+            if (!strComposition.empty() &&
+                std::count(strComposition.begin(), strComposition.end(), '|') != COMPOSITION_BARS)
+                return std::string("Composition") + NOT_WRITTEN;
+        }
+    }
+
+    if (bV2)
+    {
+        for (const CChannelRange& Range : Dataset.m_lstChannelRanges)
+        {
+            if (Range.m_nFirst < 1 || Range.m_nFirst > Range.m_nLast ||
+                Range.m_nLast > MAX_MIDI_CHANNEL)
+                return std::string("MIDI channel assignment") + NOT_WRITTEN;
+        }
+
+        // Replays what a reader computes from InitEqual and the formulas, with the
+        // base frequency as its 10 digits give it back.
+        double dBaseFreq = 0.0;
+        if (!ReadBackGeneral10(Dataset.m_dBaseFreq, dBaseFreq))
+            return std::string("Base frequency") + NOT_WRITTEN;
+        std::vector<double> vdFreq(NOTE_COUNT);
+        for (int i = 0; i < NOTE_COUNT; ++i)
+        {
+            const std::int64_t nSteps = static_cast<std::int64_t>(i) - Dataset.m_nBaseNote;
+            vdFreq[static_cast<std::size_t>(i)] =
+                std::pow(2.0, static_cast<double>(nSteps) * TWELFTH) * dBaseFreq;
+        }
+        Plan.vFormulaTexts.reserve(Dataset.m_lstFormulas.size());
+        for (const CTuningFormula& Formula : Dataset.m_lstFormulas)
+        {
+            std::string strText = Formula.ToText();
+            if (strText.empty())
+                continue; // The identity formula changes nothing and gets no line.
+            if (!Formula.IsWritable())
+                return NoteError("Formula for note ", Formula.m_nNote);
+            Formula.ApplyTo(vdFreq);
+            Plan.vFormulaTexts.emplace_back(Formula.m_nNote, std::move(strText));
+        }
+        for (int n = 0; n < NOTE_COUNT; ++n)
+        {
+            if (!IsPlayableFrequency(vdFreq[static_cast<std::size_t>(n)]))
+                return NoteError("Frequency of note ", n);
+        }
+    }
+
+    if (bV1)
+    {
+        // Note 0 of the equal temperament that InitEqual describes.
+        const std::int64_t nSteps = -static_cast<std::int64_t>(Dataset.m_nBaseNote);
+        Plan.dExactBaseFreq =
+            std::pow(2.0, static_cast<double>(nSteps) * TWELFTH) * Dataset.m_dBaseFreq;
+        double dBaseReadBack = 0.0;
+        if (!IsPlayableFrequency(Plan.dExactBaseFreq) ||
+            !ReadBackGeneral10(Plan.dExactBaseFreq, dBaseReadBack) ||
+            !IsPlayableFrequency(dBaseReadBack))
+            return std::string("Base frequency") + NOT_WRITTEN;
+        // Without version 2 this section is the one a reader takes.
+        const bool bDeciding = !bV2;
+        for (int i = 0; i < NOTE_COUNT; ++i)
+        {
+            const int nScaleNote = Dataset.MapKeyboardNote(i);
+            const double dCents = FreqToCents(
+                Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)], Plan.dExactBaseFreq);
+            double dCentsReadBack = 0.0;
+            if (!std::isfinite(dCents) || !ReadBackGeneral10(WrittenFloat(dCents), dCentsReadBack))
+                return NoteError("Frequency of note ", nScaleNote);
+            if (bDeciding && !IsPlayableFrequency(CentsToFreq(dCentsReadBack, dBaseReadBack)))
+                return NoteError("Frequency of note ", nScaleNote);
+            Plan.adExactCents[static_cast<std::size_t>(i)] = dCents;
+        }
+    }
+
+    if (bV0)
+    {
+        const bool bDeciding = !bV1 && !bV2;
+        for (int i = 0; i < NOTE_COUNT; ++i)
+        {
+            const int nScaleNote = Dataset.MapKeyboardNote(i);
+            const double dCents =
+                FreqToCents(Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)], NOTE0_FREQ);
+            // A value exactly halfway goes to the larger whole cent.
+            const double dRounded = std::floor(dCents + 0.5);
+            if (!std::isfinite(dRounded) || dRounded < INT32_MIN || dRounded > INT32_MAX)
+                return NoteError("Frequency of note ", nScaleNote);
+            if (bDeciding && !IsPlayableFrequency(CentsToFreq(dRounded, NOTE0_FREQ)))
+                return NoteError("Frequency of note ", nScaleNote);
+            Plan.anTuningCents[static_cast<std::size_t>(i)] = static_cast<long long>(dRounded);
+        }
+    }
+    return std::string();
+}
+
+void AppendHeader(std::string& strOut, bool bV2)
+{
+    AppendLine(strOut, ";");
+    AppendLine(strOut, "; This is an Orvelia tuning map file V2.00");
+    if (!bV2)
+        AppendLine(strOut, "; written in V1.00 compatibility mode");
+    AppendLine(strOut, ";");
+    AppendLine(strOut, CREDIT_COMMENT);
+    AppendLine(strOut, ";");
+    AppendLine(strOut, SPECS_ANNOUNCE_COMMENT);
+    AppendLine(strOut, SPECS_ADDRESS_COMMENT);
+    AppendLine(strOut, ";");
+    AppendBlockEnd(strOut);
+}
+} // namespace
+
+bool CScaleDataset::WriteToStream(std::ostream& Stream, int nLowVersion, int nHighVersion)
+{
+    nLowVersion = std::max(nLowVersion, VERSION_0);
+    nHighVersion = std::min(nHighVersion, VERSION_2);
+    if (nHighVersion < nLowVersion)
+        return m_Error.SetError(VERSION_ERROR);
+    const auto InRange = [&](int nVersion)
+    { return nLowVersion <= nVersion && nVersion <= nHighVersion; };
+    const bool bV0 = InRange(VERSION_0);
+    const bool bV1 = InRange(VERSION_1);
+    const bool bV2 = InRange(VERSION_2);
+    if (!bV0 && !bV1 && !bV2)
+        return m_Error.SetError();
+
+    CWritePlan Plan;
+    const std::string strProblem = PlanWrite(*this, bV0, bV1, bV2, Plan);
+    if (!strProblem.empty())
+        return m_Error.SetError(strProblem);
+
+    // The whole dataset is built in memory and handed to the stream at once.
+    std::string strOut;
+    strOut.reserve(16384 + 48 * Plan.vFormulaTexts.size());
+
+    if (bV1 || bV2)
+    {
+        AppendHeader(strOut, bV2);
+
+        AppendComments(strOut, {";", "; Begin of tuning file and format declaration", ";"});
+        AppendSection(strOut, SECTION_SCALE_BEGIN);
+        AppendStringKey(strOut, KEY_FORMAT, FORMAT_TAG, -1);
+        AppendIntegerKey(strOut, KEY_FORMAT_VERSION, WRITTEN_FORMAT_VERSION, -1);
+        AppendStringKey(strOut, KEY_FORMAT_SPECS, FORMAT_SPECS_ADDRESS, -1);
+        AppendBlockEnd(strOut);
+    }
+
+    if (bV2 && !m_lstChannelRanges.empty())
+    {
+        AppendComments(strOut,
+                       {";", "; Assignment of scale dataset",
+                        "; Note: This might be ignored, if this is not part of a MSF-File!",
+                        "; See the documentation of the software you use for details.", ";"});
+        AppendSection(strOut, SECTION_ASSIGNMENT);
+        AppendStringKey(strOut, KEY_MIDI_CHANNEL, GetChannelAssignmentText(), -1);
+        AppendBlockEnd(strOut);
+    }
+
+    if (bV1 || bV2)
+    {
+        AppendComments(strOut, {";", "; Scale informations", ";"});
+        AppendSection(strOut, SECTION_INFO);
+        AppendStringKey(strOut, KEY_NAME, m_strName, -1);
+        AppendStringKey(strOut, KEY_ID, m_strID, -1);
+        AppendStringKey(strOut, KEY_FILENAME, m_strFilename, -1);
+        AppendStringKey(strOut, KEY_AUTHOR, m_strAuthor, -1);
+        AppendStringKey(strOut, KEY_LOCATION, m_strLocation, -1);
+        AppendStringKey(strOut, KEY_CONTACT, m_strContact, -1);
+        AppendStringKey(strOut, KEY_DATE, m_strDate, -1);
+        AppendStringKey(strOut, KEY_EDITOR, m_strEditor, -1);
+        AppendStringKey(strOut, KEY_EDITOR_SPECS, m_strEditorSpecs, -1);
+        AppendStringKey(strOut, KEY_DESCRIPTION, m_strDescription, -1);
+        AppendStringListKey(strOut, KEY_KEYWORD, m_lstKeyword);
+        AppendStringKey(strOut, KEY_HISTORY, m_strHistory, -1);
+        AppendStringKey(strOut, KEY_GEOGRAPHY, m_strGeography, -1);
+        AppendStringKey(strOut, KEY_INSTRUMENT, m_strInstrument, -1);
+        AppendStringListKey(strOut, KEY_COMPOSITION, m_lstComposition);
+        AppendStringKey(strOut, KEY_COMMENTS, m_strComments, -1);
+        AppendBlockEnd(strOut);
+    }
+
+    if (bV1 || bV2)
+        Stream.precision(10); // As the format's number form has it; kept on the stream.
+
+    if (bV2)
+    {
+        AppendComments(strOut, {";", "; Version 2:", "; Functional tunings", ";"});
+        AppendSection(strOut, SECTION_FUNCTIONAL_TUNING);
+        AppendKeyStart(strOut, KEY_INIT_EQUAL, -1);
+        strOut += '(';
+        AppendInteger(strOut, m_nBaseNote);
+        strOut += ", ";
+        strOut += FormatGeneral10(m_dBaseFreq);
+        strOut += ")\n";
+        for (const auto& [nNote, strText] : Plan.vFormulaTexts)
+            AppendStringKey(strOut, KEY_NOTE, strText, nNote);
+        AppendBlockEnd(strOut);
+    }
+
+    if (bV1)
+    {
+        AppendComments(strOut,
+                       {";", "; Version 1:", "; Orvelia-specific section with exact tunings", ";"});
+        AppendSection(strOut, SECTION_EXACT_TUNING);
+        AppendFloatKey(strOut, KEY_BASE_FREQ, Plan.dExactBaseFreq, -1);
+        for (int i = 0; i < NOTE_COUNT; ++i)
+            AppendFloatKey(strOut, KEY_NOTE, Plan.adExactCents[static_cast<std::size_t>(i)], i);
+        AppendBlockEnd(strOut);
+    }
+
+    if (bV0)
+    {
+        AppendComments(strOut, {";", "; Version 0:", "; VAZ-section with quantized tunings", ";"});
+        AppendSection(strOut, SECTION_TUNING);
+        for (int i = 0; i < NOTE_COUNT; ++i)
+            AppendIntegerKey(strOut, KEY_NOTE, Plan.anTuningCents[static_cast<std::size_t>(i)], i);
+        AppendBlockEnd(strOut);
+    }
+
+    if (bV2)
+    {
+        const int nMapped = m_nLoopSize >= 1 && m_nLoopSize < NOTE_COUNT ? m_nLoopSize : NOTE_COUNT;
+        bool bMapped = false;
+        for (int i = 0; i < nMapped && !bMapped; ++i)
+            bMapped = m_vnKeyMap[static_cast<std::size_t>(i)] != i;
+        if (bMapped)
+        {
+            AppendComments(
+                strOut,
+                {";", "; Keyboard mapping: Keyboard note number -> scale note number", ";"});
+            AppendSection(strOut, SECTION_MAPPING);
+            AppendIntegerKey(strOut, KEY_LOOP_SIZE, m_nLoopSize, -1);
+            for (int i = 0; i < nMapped; ++i)
+            {
+                const int nEntry = m_vnKeyMap[static_cast<std::size_t>(i)];
+                if (nEntry != i)
+                    AppendIntegerKey(strOut, KEY_KEYBOARD, nEntry, i);
+            }
+            AppendBlockEnd(strOut);
+        }
+    }
+    else if (bV1)
+    {
+        AppendComments(
+            strOut, {";", "; In V1.00 compatibility mode, there is no explicit keyboard mapping",
+                     "; The order of frequencies above includes keyboard mapping settings.", ";"});
+        AppendBlockEnd(strOut);
+    }
+
+    if (bV1 || bV2)
+    {
+        AppendComments(strOut, {";", "; End of tuning file", ";"});
+        AppendSection(strOut, SECTION_SCALE_END);
+        AppendBlockEnd(strOut);
+    }
+
+    WriteText(Stream, strOut);
+    Stream.flush();
+    // A full disk or a stream that was never opened is a failure, not a success.
+    if (Stream.fail())
+        return m_Error.SetError(ERROR_WRITING_FILE);
+    return m_Error.SetError();
+}
+
+bool CScaleDataset::WriteToFile(const std::string& strPath, int nLowVersion, int nHighVersion)
+{
+    std::string strError;
+    const bool bWritten = SaveFileSafely(
+        strPath,
+        [&](std::ostream& Stream) { return WriteToStream(Stream, nLowVersion, nHighVersion); },
+        strError);
+    if (bWritten)
+        return m_Error.SetError();
+    if (!strError.empty())
+        m_Error.SetError(strError);
+    return false;
+}
+
+void CScaleDataset::WriteSection(std::ostream& Stream, int nSection)
+{
+    std::string strLine;
+    AppendSection(strLine, nSection);
+    WriteText(Stream, strLine);
+}
+
+void CScaleDataset::WriteStringKey(std::ostream& Stream, int nKey, const std::string& strText,
+                                   int nNote)
+{
+    std::string strLine;
+    AppendStringKey(strLine, nKey, strText, nNote);
+    WriteText(Stream, strLine);
+}
+
+void CScaleDataset::WriteStringListKey(std::ostream& Stream, int nKey,
+                                       const std::list<std::string>& lstTexts)
+{
+    std::string strLines;
+    AppendStringListKey(strLines, nKey, lstTexts);
+    WriteText(Stream, strLines);
+}
+
+void CScaleDataset::WriteFloatKey(std::ostream& Stream, int nKey, double dValue, int nNote)
+{
+    std::string strLine;
+    AppendFloatKey(strLine, nKey, dValue, nNote);
+    WriteText(Stream, strLine);
+}
+
+void CScaleDataset::WriteIntegerKey(std::ostream& Stream, int nKey, long long nValue, int nNote)
+{
+    std::string strLine;
+    AppendIntegerKey(strLine, nKey, nValue, nNote);
+    WriteText(Stream, strLine);
+}
+
+std::string CScaleDataset::MakeSectionHead(const std::string& strName)
+{
+    return "[" + strName + "]";
+}
+
+std::string CScaleDataset::QuoteString(const std::string& strText)
+{
+    std::string strQuoted;
+    AppendQuoted(strQuoted, strText);
+    return strQuoted;
+}
+} // namespace quenbar
