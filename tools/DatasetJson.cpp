@@ -1,0 +1,76 @@
+#include "DatasetJson.h"
+
+#include "TextDecoding.h"
+
+namespace quenbar::tool
+{
+namespace
+{
+nlohmann::ordered_json TextList(const std::list<std::string>& lstTexts)
+{
+    nlohmann::ordered_json List = nlohmann::ordered_json::array();
+    for (const std::string& strText : lstTexts)
+        List.push_back(DecodeText(strText));
+    return List;
+}
+} // namespace
+
+nlohmann::ordered_json DatasetToJson(const CScaleDataset& Dataset)
+{
+    nlohmann::ordered_json Json = nlohmann::ordered_json::object();
+    Json["name"] = DecodeText(Dataset.m_strName);
+    Json["id"] = DecodeText(Dataset.m_strID);
+    Json["filename"] = DecodeText(Dataset.m_strFilename);
+    Json["author"] = DecodeText(Dataset.m_strAuthor);
+    Json["location"] = DecodeText(Dataset.m_strLocation);
+    Json["contact"] = DecodeText(Dataset.m_strContact);
+    Json["date"] = DecodeText(Dataset.m_strDate);
+    Json["editor"] = DecodeText(Dataset.m_strEditor);
+    Json["editor_specs"] = DecodeText(Dataset.m_strEditorSpecs);
+    Json["description"] = DecodeText(Dataset.m_strDescription);
+    Json["keywords"] = TextList(Dataset.m_lstKeyword);
+    Json["history"] = DecodeText(Dataset.m_strHistory);
+    Json["geography"] = DecodeText(Dataset.m_strGeography);
+    Json["instrument"] = DecodeText(Dataset.m_strInstrument);
+    Json["compositions"] = TextList(Dataset.m_lstComposition);
+    Json["comments"] = DecodeText(Dataset.m_strComments);
+    Json["format"] = DecodeText(Dataset.m_strFormat);
+    Json["format_version"] = Dataset.m_nFormatVersion;
+    Json["format_specs"] = DecodeText(Dataset.m_strFormatSpecs);
+    Json["channels"] = Dataset.GetChannelAssignmentText();
+    Json["base_note"] = Dataset.m_nBaseNote;
+    // The serializer writes the shortest digits that read back to the same
+    // double; a non-finite value, which JSON cannot hold, becomes null.
+    Json["base_freq"] = Dataset.m_dBaseFreq;
+    Json["frequencies"] = Dataset.m_vdFreq;
+
+    nlohmann::ordered_json Formulas = nlohmann::ordered_json::array();
+    for (const CTuningFormula& Formula : Dataset.m_lstFormulas)
+    {
+        nlohmann::ordered_json Entry = nlohmann::ordered_json::object();
+        Entry["note"] = Formula.m_nNote;
+        Entry["text"] = Formula.ToText();
+        Formulas.push_back(std::move(Entry));
+    }
+    Json["formulas"] = std::move(Formulas);
+    Json["keyboard_map"] = Dataset.m_vnKeyMap;
+    Json["loop_size"] = Dataset.m_nLoopSize;
+    return Json;
+}
+
+nlohmann::ordered_json InputToJson(const CToolInput& Input)
+{
+    nlohmann::ordered_json Json = nlohmann::ordered_json::object();
+    Json["file"] = DecodeText(Input.m_strPath);
+    Json["ok"] = Input.m_bOk;
+    if (Input.m_bOk)
+        Json["error"] = nullptr;
+    else
+        Json["error"] = DecodeText(Input.m_strError);
+    nlohmann::ordered_json Scales = nlohmann::ordered_json::array();
+    for (const CScaleDataset& Dataset : Input.m_lstDatasets)
+        Scales.push_back(DatasetToJson(Dataset));
+    Json["scales"] = std::move(Scales);
+    return Json;
+}
+} // namespace quenbar::tool

@@ -1,0 +1,93 @@
+#include "DatasetText.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <system_error>
+
+#include "TextDecoding.h"
+#include "scale/TuningMath.h"
+
+namespace quenbar::tool
+{
+namespace
+{
+void WriteField(std::ostream& Out, const char* pszLabel, const std::string& strValue)
+{
+    if (!strValue.empty())
+        Out << "  " << pszLabel << ": " << DecodeText(strValue) << '\n';
+}
+
+std::string PadRight(const std::string& strText, std::size_t nWidth)
+{
+    return strText.size() >= nWidth ? strText + ' '
+                                    : strText + std::string(nWidth - strText.size(), ' ');
+}
+
+std::string PadLeft(const std::string& strText, std::size_t nWidth)
+{
+    return strText.size() >= nWidth ? strText : std::string(nWidth - strText.size(), ' ') + strText;
+}
+} // namespace
+
+std::string ShortestDouble(double dValue)
+{
+    char achBuffer[64];
+    const auto Result = std::to_chars(achBuffer, achBuffer + sizeof achBuffer, dValue);
+    if (Result.ec != std::errc())
+        return "?";
+    return std::string(achBuffer, Result.ptr);
+}
+
+std::string SignedFixed(double dValue, int nDecimals)
+{
+    char achBuffer[400];
+    const auto Result = std::to_chars(achBuffer, achBuffer + sizeof achBuffer, dValue,
+                                      std::chars_format::fixed, nDecimals);
+    if (Result.ec != std::errc())
+        return ShortestDouble(dValue);
+    std::string strText(achBuffer, Result.ptr);
+    if (std::isfinite(dValue) && !strText.empty() && strText[0] != '-')
+        strText.insert(0, "+");
+    return strText;
+}
+
+void WriteDatasetText(std::ostream& Out, const CScaleDataset& Dataset, int nNumber, int nCount)
+{
+    Out << "Scale " << nNumber << " of " << nCount << '\n';
+    WriteField(Out, "Name", Dataset.m_strName);
+    WriteField(Out, "ID", Dataset.m_strID);
+    WriteField(Out, "Filename", Dataset.m_strFilename);
+    WriteField(Out, "Author", Dataset.m_strAuthor);
+    WriteField(Out, "Location", Dataset.m_strLocation);
+    WriteField(Out, "Contact", Dataset.m_strContact);
+    WriteField(Out, "Date", Dataset.m_strDate);
+    WriteField(Out, "Editor", Dataset.m_strEditor);
+    WriteField(Out, "EditorSpecs", Dataset.m_strEditorSpecs);
+    WriteField(Out, "Description", Dataset.m_strDescription);
+    for (const std::string& strKeyword : Dataset.m_lstKeyword)
+        WriteField(Out, "Keyword", strKeyword);
+    WriteField(Out, "History", Dataset.m_strHistory);
+    WriteField(Out, "Geography", Dataset.m_strGeography);
+    WriteField(Out, "Instrument", Dataset.m_strInstrument);
+    for (const std::string& strComposition : Dataset.m_lstComposition)
+        WriteField(Out, "Composition", strComposition);
+    WriteField(Out, "Comments", Dataset.m_strComments);
+
+    const std::string strChannels = Dataset.GetChannelAssignmentText();
+    Out << "  Channels: " << (strChannels.empty() ? "ALL" : strChannels) << '\n';
+    Out << "  Format: "
+        << (Dataset.m_strFormat.empty() ? "(none)" : DecodeText(Dataset.m_strFormat))
+        << ", version " << Dataset.m_nFormatVersion << '\n';
+    WriteField(Out, "FormatSpecs", Dataset.m_strFormatSpecs);
+
+    Out << "  Note  Frequency (Hz)          Cents from 12-TET (A4 = 440 Hz)\n";
+    for (std::size_t i = 0; i < Dataset.m_vdFreq.size(); ++i)
+    {
+        const double dFreq = Dataset.m_vdFreq[i];
+        const double dCents = FreqToCents(dFreq, NOTE0_FREQ) - 100.0 * static_cast<double>(i);
+        Out << "  " << PadLeft(std::to_string(i), 4) << "  " << PadRight(ShortestDouble(dFreq), 24)
+            << SignedFixed(dCents, 4) << '\n';
+    }
+}
+} // namespace quenbar::tool

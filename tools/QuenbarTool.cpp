@@ -1,0 +1,100 @@
+// quenbar-tool: checks, shows and converts tuning files (.tun), multiple-scale
+// files (.msf) and Scala scales (.scl) with the editor's own readers and writers.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "ToolCommands.h"
+#include "ToolOptions.h"
+
+using namespace quenbar::tool;
+
+namespace
+{
+void AddCommonOptions(CLI::App& Command, CCommonOptions& Common)
+{
+    Command
+        .add_option("--as", Common.m_strAs, "Read every input as this kind, whatever its name says")
+        ->check(CLI::IsMember({"tun", "msf", "scl"}))
+        ->type_name("KIND");
+    Command
+        .add_option("--kbm", Common.m_strKbm,
+                    "Scala keyboard mapping (.kbm) for .scl inputs (default: linear, "
+                    "scale degree 0 on middle C at 261.6255653 Hz)")
+        ->type_name("FILE");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App App{"Checks, shows and converts tuning files (.tun, *.tun.*), multiple-scale files "
+                 "(.msf) and Scala scales (.scl).\nExit status: 0 done, 1 an input could not be "
+                 "read or an output not written, 2 wrong usage.",
+                 "quenbar-tool"};
+    App.set_version_flag("--version", std::string("quenbar-tool ") + QUENBAR_VERSION);
+    App.require_subcommand(1);
+
+    CCommonOptions Common;
+
+    std::vector<std::string> vstrCheckFiles;
+    CLI::App* pCheck =
+        App.add_subcommand("check", "Read each file and print \"FILE: ok, N scale(s)\" or "
+                                    "\"FILE: error text\"");
+    pCheck->add_option("FILE", vstrCheckFiles, "Files to read")->required();
+    AddCommonOptions(*pCheck, Common);
+
+    std::string strDumpFile;
+    bool bJson = false;
+    CLI::App* pDump = App.add_subcommand(
+        "dump", "Show every scale of a file: its descriptive fields, channels, format and the "
+                "128 notes with frequency and cents from 12-tone equal temperament");
+    pDump->add_option("FILE", strDumpFile, "File to read")->required();
+    pDump->add_flag("--json", bJson, "Write one JSON object instead of text");
+    AddCommonOptions(*pDump, Common);
+
+    CConvertOptions Convert;
+    CLI::App* pConvert = App.add_subcommand(
+        "convert", "Read every input in order; write all their scales to an .msf output, or "
+                   "one of them to a .tun output");
+    pConvert->add_option("-o,--output", Convert.m_strOutput, "Output file, .msf or .tun")
+        ->required()
+        ->type_name("OUT");
+    pConvert->add_option("IN", Convert.m_vstrInputs, "Input files")->required();
+    pConvert
+        ->add_option("--index", Convert.m_nIndex,
+                     "For a .tun output: the scale to write, counted from 1 over all inputs")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    pConvert
+        ->add_option("--versions", Convert.m_strVersions,
+                     "Format versions to write: 0 whole cents, 100 exact cents, 200 formulas")
+        ->type_name("LOW-HIGH")
+        ->capture_default_str();
+    pConvert
+        ->add_option("--channels", Convert.m_vstrChannels,
+                     "Give scale K (counted from 1) the MIDI channels TEXT, such as 1-4,9; "
+                     "empty for all channels; repeatable")
+        ->type_name("K=TEXT")
+        ->take_last()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    AddCommonOptions(*pConvert, Common);
+
+    try
+    {
+        App.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& Error)
+    {
+        // --help and --version end here too, with status 0.
+        return App.exit(Error) == 0 ? EXIT_DONE : EXIT_USAGE;
+    }
+
+    if (pCheck->parsed())
+        return RunCheck(vstrCheckFiles, Common, std::cout, std::cerr);
+    if (pDump->parsed())
+        return RunDump(strDumpFile, bJson, Common, std::cout, std::cerr);
+    return RunConvert(Convert, Common, std::cout, std::cerr);
+}

@@ -1,0 +1,44 @@
+#include "ToolOptions.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace quenbar::tool
+{
+namespace
+{
+bool ParseInt(const std::string& strText, int& nValue)
+{
+    if (strText.empty())
+        return false;
+    const char* pBegin = strText.data();
+    const char* pEnd = pBegin + strText.size();
+    if (*pBegin == '+')
+        ++pBegin;
+    const auto Result = std::from_chars(pBegin, pEnd, nValue);
+    return Result.ec == std::errc() && Result.ptr == pEnd && pBegin != pEnd;
+}
+} // namespace
+
+bool ParseVersionRange(const std::string& strText, int& nLow, int& nHigh)
+{
+    // The separator is the first "-" that is not the sign of the lower bound.
+    const std::size_t nDash = strText.find('-', 1);
+    if (strText.empty() || nDash == std::string::npos)
+        return false;
+    return ParseInt(strText.substr(0, nDash), nLow) && ParseInt(strText.substr(nDash + 1), nHigh);
+}
+
+bool ParseChannelOption(const std::string& strText, int& nDataset, std::string& strChannels)
+{
+    const std::size_t nEquals = strText.find('=');
+    if (nEquals == std::string::npos)
+        return false;
+    const std::string strNumber = strText.substr(0, nEquals);
+    if (strNumber.empty() || strNumber[0] == '+' || strNumber[0] == '-' ||
+        !ParseInt(strNumber, nDataset) || nDataset < 1)
+        return false;
+    strChannels = strText.substr(nEquals + 1);
+    return true;
+}
+} // namespace quenbar::tool
