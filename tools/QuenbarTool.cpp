@@ -78,7 +78,8 @@ int main(int argc, char** argv)
                      "Give scale K (counted from 1) the MIDI channels TEXT, such as 1-4,9; "
                      "empty for all channels; repeatable")
         ->type_name("K=TEXT")
-        ->take_last()
+        // One value per occurrence, so that the inputs after it stay inputs.
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     AddCommonOptions(*pConvert, Common);
 

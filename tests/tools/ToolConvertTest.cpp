@@ -31,9 +31,10 @@ TEST(ToolConvertTest, AllInputsIntoOneMultipleScaleFile)
     const std::string strOut = Dir.Path("all.msf");
     const std::string strScale = DataPath("scala/just-major.scl");
     const std::string strKbm = DataPath("scala/white-keys.kbm");
-    const CToolRun Run = RunTool({"convert", "-o", strOut, DataPath("tools/two.msf"), strScale,
-                                  DataPath("tools/info.tun"), "--kbm", strKbm, "--channels",
-                                  "1=1-4,9", "--channels", "3=16", "--channels", "4="});
+    // Options before and after the inputs; each --channels takes one value.
+    const CToolRun Run = RunTool({"convert", "-o", strOut, "--channels", "1=1-4,9",
+                                  DataPath("tools/two.msf"), strScale, DataPath("tools/info.tun"),
+                                  "--kbm", strKbm, "--channels", "3=16", "--channels", "4="});
     ASSERT_EQ(Run.m_nExit, 0) << Run.m_strErr;
     EXPECT_EQ(Run.m_strOut, strOut + ": 4 scale(s) written\n");
     EXPECT_EQ(Run.m_strErr, "");
