@@ -1,0 +1,86 @@
+#include "FuzzCompare.h"
+
+#include <cmath>
+
+namespace quenbar::fuzz
+{
+bool SameDouble(double dA, double dB)
+{
+    if (std::isnan(dA) || std::isnan(dB))
+        return std::isnan(dA) && std::isnan(dB);
+    return dA == dB;
+}
+
+bool SameFrequencies(const std::vector<double>& vdA, const std::vector<double>& vdB, int& nIndex)
+{
+    nIndex = -1;
+    if (vdA.size() != vdB.size())
+        return false;
+    for (std::size_t i = 0; i < vdA.size(); ++i)
+    {
+        if (!SameDouble(vdA[i], vdB[i]))
+        {
+            nIndex = static_cast<int>(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace
+{
+bool SameParam(const CFormulaParam& A, const CFormulaParam& B)
+{
+    if (A.m_nKind != B.m_nKind)
+        return false;
+    if (A.m_nKind == PARAM_VALUE)
+        return SameDouble(A.m_dValue, B.m_dValue);
+    return A.m_nNote == B.m_nNote;
+}
+} // namespace
+
+bool SameFormula(const CTuningFormula& A, const CTuningFormula& B)
+{
+    if (A.m_nNote != B.m_nNote)
+        return false;
+    const bool bRescaleA = A.m_dFreq > 0;
+    const bool bRescaleB = B.m_dFreq > 0;
+    if (bRescaleA || bRescaleB)
+        return bRescaleA && bRescaleB && A.m_dFreq == B.m_dFreq;
+    return SameParam(A.m_Param1, B.m_Param1) && SameDouble(A.m_dMul, B.m_dMul) &&
+           SameDouble(A.m_dDiv, B.m_dDiv) && SameDouble(A.m_dCents, B.m_dCents) &&
+           SameParam(A.m_Param2, B.m_Param2) && A.m_nCount == B.m_nCount;
+}
+
+std::list<CTuningFormula> WrittenFormulas(const std::list<CTuningFormula>& lstFormulas)
+{
+    std::list<CTuningFormula> lstWritten;
+    for (const CTuningFormula& Formula : lstFormulas)
+    {
+        if (!Formula.ToText().empty())
+            lstWritten.push_back(Formula);
+    }
+    return lstWritten;
+}
+
+bool SameFormulaLists(const std::list<CTuningFormula>& lstA, const std::list<CTuningFormula>& lstB)
+{
+    if (lstA.size() != lstB.size())
+        return false;
+    auto itB = lstB.begin();
+    for (const CTuningFormula& A : lstA)
+    {
+        if (!SameFormula(A, *itB))
+            return false;
+        ++itB;
+    }
+    return true;
+}
+
+std::string Excerpt(const std::string& strText, std::size_t nMax)
+{
+    if (strText.size() <= nMax)
+        return strText;
+    return strText.substr(0, nMax) + "...";
+}
+} // namespace quenbar::fuzz

@@ -1,0 +1,27 @@
+#pragma once
+// Comparisons that the property targets share: what "the same formula" and
+// "the same frequencies" mean once a dataset went through its text form.
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "tunfile/CTuningFormula.h"
+
+namespace quenbar::fuzz
+{
+/// Equal doubles, where two NaNs count as equal and -0 equals +0.
+bool SameDouble(double dA, double dB);
+/// Every entry SameDouble; the first differing index in nIndex, or -1.
+bool SameFrequencies(const std::vector<double>& vdA, const std::vector<double>& vdB, int& nIndex);
+/// The same formula as far as its text and its effect go: fields that the text
+/// cannot carry (the constant of a note parameter, a rescale frequency of 0 or
+/// less) are left out.
+bool SameFormula(const CTuningFormula& A, const CTuningFormula& B);
+/// The formulas that the writer puts on a line: those with a non-empty text.
+std::list<CTuningFormula> WrittenFormulas(const std::list<CTuningFormula>& lstFormulas);
+/// SameFormula for every entry of two lists of the same length.
+bool SameFormulaLists(const std::list<CTuningFormula>& lstA, const std::list<CTuningFormula>& lstB);
+/// The beginning of a text, for messages about a broken property.
+std::string Excerpt(const std::string& strText, std::size_t nMax = 400);
+} // namespace quenbar::fuzz

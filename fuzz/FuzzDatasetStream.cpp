@@ -1,0 +1,73 @@
+// Reads one dataset from arbitrary bytes, as adding a tuning file does, and
+// checks the reader's promises about its result, its message and the record.
+
+#include <sstream>
+
+#include "FuzzTarget.h"
+#include "scale/CScaleDataset.h"
+#include "scale/TuningMath.h"
+#include "tunfile/CLineReader.h"
+
+using namespace quenbar;
+using namespace quenbar::fuzz;
+
+namespace
+{
+/// The number in front of "Line N: ", or -1 when the message has none.
+long long LineNumberOf(const std::string& strError)
+{
+    const std::string strPrefix = "Line ";
+    if (strError.compare(0, strPrefix.size(), strPrefix) != 0)
+        return -1;
+    long long nLine = 0;
+    std::size_t i = strPrefix.size();
+    for (; i < strError.size() && strError[i] >= '0' && strError[i] <= '9'; ++i)
+        nLine = nLine * 10 + (strError[i] - '0');
+    CheckProperty(i < strError.size() && strError.compare(i, 2, ": ") == 0,
+                  "a message that starts with \"Line \" carries \"N: \"");
+    return nLine;
+}
+
+long long CountLineEnds(const std::string& strText)
+{
+    long long nCount = 0;
+    for (char ch : strText)
+    {
+        if (ch == '\n' || ch == '\r' || ch == '\0')
+            ++nCount;
+    }
+    return nCount;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
+{
+    const std::string strInput = InputText(pData, nSize);
+    std::istringstream Stream(strInput);
+    CLineReader Reader;
+    CScaleDataset Dataset;
+    const int nResult = Dataset.ReadFromStream(Stream, Reader);
+
+    CheckProperty(nResult == 1 || nResult == 0 || nResult == -1, "the reader returns 1, 0 or -1");
+    const std::string strError = Dataset.m_Error.GetError();
+    CheckProperty((nResult == 1) == strError.empty(),
+                  "the error text is empty exactly when a dataset was read: " + strError);
+    CheckProperty(Dataset.m_vdFreq.size() == static_cast<std::size_t>(NOTE_COUNT),
+                  "128 frequencies");
+    CheckProperty(Dataset.m_vnKeyMap.size() == static_cast<std::size_t>(NOTE_COUNT),
+                  "128 keyboard map entries");
+
+    // A line number can only name a line that exists: the end of the stream
+    // counts as the terminator of the last line.
+    const long long nLine = LineNumberOf(strError);
+    CheckProperty(nLine <= CountLineEnds(strInput),
+                  "the message names a line of the input: " + strError);
+    if (nResult == 1)
+    {
+        // Whatever the reader accepts has playable notes.
+        for (double dFreq : Dataset.m_vdFreq)
+            CheckProperty(dFreq > 0 && dFreq <= 1.7976931348623157e308,
+                          "a dataset read has finite positive frequencies");
+    }
+    return 0;
+}

@@ -1,0 +1,421 @@
+// Saves that fail part-way: a full device, a folder removed or moved while
+// saving, permission denied at the start and at the final replace, a parent
+// that is no folder, a writer that gives up after the header. Each must report
+// the failure and leave the previous file byte for byte as it was, with no
+// temporary file beside it, for tuning files and multiple-scale files alike.
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scale/CScaleDataset.h"
+#include "tunfile/CScaleCollection.h"
+#include "tunfile/SafeFile.h"
+
+namespace fs = std::filesystem;
+
+namespace quenbar
+{
+namespace
+{
+/// The account that the permission tests drop to when they run as root.
+constexpr uid_t NOBODY = 65534;
+
+std::string ReadBytes(const fs::path& Path)
+{
+    std::ifstream Stream(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FolderEntries(const fs::path& Folder)
+{
+    std::vector<std::string> vstrNames;
+    std::error_code Error;
+    for (const fs::directory_entry& Entry : fs::directory_iterator(Folder, Error))
+        vstrNames.push_back(Entry.path().filename().string());
+    std::sort(vstrNames.begin(), vstrNames.end());
+    return vstrNames;
+}
+
+/// The previous file still holds exactly its old bytes, and the folder holds
+/// exactly the files it held before the save: no temporary file is left.
+::testing::AssertionResult LeftAsItWas(const fs::path& File, const std::string& strOldBytes,
+                                       const std::vector<std::string>& vstrEntriesBefore)
+{
+    const std::string strNow = ReadBytes(File);
+    if (strNow != strOldBytes)
+    {
+        return ::testing::AssertionFailure() << File << " changed: " << strNow.size()
+                                             << " bytes instead of " << strOldBytes.size();
+    }
+    const std::vector<std::string> vstrEntries = FolderEntries(File.parent_path());
+    if (vstrEntries != vstrEntriesBefore)
+    {
+        ::testing::AssertionResult Result = ::testing::AssertionFailure();
+        Result << "the folder holds:";
+        for (const std::string& strName : vstrEntries)
+            Result << " " << strName;
+        return Result;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+CScaleDataset MakeDataset(const std::string& strName)
+{
+    CScaleDataset Dataset;
+    Dataset.m_strName = strName;
+    Dataset.m_strDescription = "A scale that is saved while things go wrong";
+    Dataset.InitEqualTemperament(60, 261.5);
+    Dataset.SetChannelAssignment("1-4,9");
+    return Dataset;
+}
+
+/// One kind of file that the editor saves, through the library's own entry.
+struct SSaver
+{
+    const char* pszName;
+    const char* pszExtension;
+    /// Saves the new content at the path; the error text after a failure.
+    std::function<bool(const std::string&, int, int, std::string&)> fnSave;
+    /// The text of the new content, for saves through SaveFileSafely.
+    std::function<bool(std::ostream&)> fnWrite;
+    /// Saves other content of the same kind: the file the user has on disk.
+    std::function<bool(const std::string&)> fnSavePrevious;
+};
+
+bool SaveTuningFile(const std::string& strPath, int nLow, int nHigh, std::string& strError)
+{
+    CScaleDataset Dataset = MakeDataset("New content");
+    const bool bSaved = Dataset.WriteToFile(strPath, nLow, nHigh);
+    strError = Dataset.m_Error.GetError();
+    return bSaved;
+}
+
+CScaleCollection MakeCollection()
+{
+    CScaleCollection Collection;
+    for (const char* pszName : {"First", "Second", "Third"})
+        Collection.m_lstDatasets.push_back(MakeDataset(pszName));
+    return Collection;
+}
+
+bool SaveMultipleScaleFile(const std::string& strPath, int nLow, int nHigh, std::string& strError)
+{
+    CScaleCollection Collection = MakeCollection();
+    const bool bSaved = Collection.WriteToFile(strPath, nLow, nHigh);
+    strError = Collection.m_Error.GetError();
+    return bSaved;
+}
+
+const SSaver TUNING_FILE{"TuningFile", ".tun", SaveTuningFile,
+                         [](std::ostream& Stream)
+                         { return MakeDataset("New content").WriteToStream(Stream, 0, 200); },
+                         [](const std::string& strPath)
+                         { return MakeDataset("Previous content").WriteToFile(strPath, 0, 200); }};
+const SSaver MULTIPLE_SCALE_FILE{
+    "MultipleScaleFile", ".msf", SaveMultipleScaleFile,
+    [](std::ostream& Stream) { return MakeCollection().WriteToStream(Stream, 0, 200); },
+    [](const std::string& strPath)
+    {
+        CScaleCollection Previous;
+        Previous.m_lstDatasets.push_back(MakeDataset("Previous content"));
+        return Previous.WriteToFile(strPath, 0, 200);
+    }};
+
+/// Runs fnChild in a child process as an unprivileged user when the tests run
+/// as root (root passes every permission check), else in a child as is.
+/// Returns the child's exit code.
+int RunUnprivileged(const std::function<int()>& fnChild)
+{
+    const pid_t nPid = ::fork();
+    if (nPid == 0)
+    {
+        if (::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+            ::_exit(90);
+        ::_exit(fnChild());
+    }
+    int nStatus = 0;
+    if (nPid < 0 || ::waitpid(nPid, &nStatus, 0) != nPid)
+        return 91;
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 92;
+}
+
+/// Lowers the file size limit for the lifetime of the object: a write beyond
+/// it fails with EFBIG, as a full device fails with ENOSPC.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t nBytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_Old);
+        m_pfnOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit = m_Old;
+        Limit.rlim_cur = nBytes;
+        m_bActive = ::setrlimit(RLIMIT_FSIZE, &Limit) == 0;
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_pfnOldHandler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+    bool IsActive() const { return m_bActive; }
+
+private:
+    rlimit m_Old{};
+    void (*m_pfnOldHandler)(int) = nullptr;
+    bool m_bActive = false;
+};
+
+class CSaveFaultTest : public ::testing::TestWithParam<SSaver>
+{
+protected:
+    void SetUp() override
+    {
+        static int s_nCounter = 0;
+        m_Folder = fs::temp_directory_path() / ("quenbar-savefault-" + std::to_string(::getpid()) +
+                                                "-" + std::to_string(++s_nCounter));
+        fs::create_directories(m_Folder);
+        m_File = m_Folder / (std::string("scales") + GetParam().pszExtension);
+    }
+
+    void TearDown() override
+    {
+        if (!m_MountPoint.empty())
+            ::umount2(m_MountPoint.c_str(), MNT_DETACH);
+        std::error_code Error;
+        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(m_Folder, Error))
+        {
+            if (Entry.is_directory())
+                fs::permissions(Entry.path(), fs::perms::owner_all, fs::perm_options::add, Error);
+        }
+        fs::permissions(m_Folder, fs::perms::owner_all, fs::perm_options::add, Error);
+        fs::remove_all(m_Folder, Error);
+    }
+
+    /// A previous save of other content at m_File, as the user has it on disk.
+    std::string SavePreviousFile()
+    {
+        EXPECT_TRUE(GetParam().fnSavePrevious(m_File.string()));
+        return ReadBytes(m_File);
+    }
+
+    fs::path m_Folder;
+    fs::path m_File;
+    fs::path m_MountPoint;
+};
+
+TEST_P(CSaveFaultTest, FullDeviceKeepsThePreviousFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root; FileSizeLimit covers this case";
+    const fs::path Device = m_Folder / "device";
+    fs::create_directories(Device);
+    if (::mount("tmpfs", Device.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs mount here; FileSizeLimit covers this case";
+    m_MountPoint = Device;
+    m_File = Device / m_File.filename();
+
+    const std::string strOld = SavePreviousFile();
+    {
+        // Fill the device to its last byte.
+        std::ofstream Filler(Device / "filler", std::ios::binary);
+        const std::string strBlock(4096, 'f');
+        while (Filler.write(strBlock.data(), static_cast<std::streamsize>(strBlock.size())))
+            Filler.flush();
+    }
+    const std::vector<std::string> vstrBefore = FolderEntries(Device);
+
+    std::string strError;
+    EXPECT_FALSE(GetParam().fnSave(m_File.string(), 0, 200, strError));
+    EXPECT_EQ(strError, ERROR_WRITING_FILE);
+    EXPECT_TRUE(LeftAsItWas(m_File, strOld, vstrBefore));
+}
+
+TEST_P(CSaveFaultTest, FileSizeLimitKeepsThePreviousFile)
+{
+    const std::string strOld = SavePreviousFile();
+    const std::vector<std::string> vstrBefore = FolderEntries(m_Folder);
+    std::string strError;
+    bool bSaved = true;
+    {
+        // Every save here is longer than this: the write fails in the middle.
+        CFileSizeLimit Limit(2048);
+        ASSERT_TRUE(Limit.IsActive());
+        bSaved = GetParam().fnSave(m_File.string(), 0, 200, strError);
+    }
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(strError, ERROR_WRITING_FILE);
+    EXPECT_TRUE(LeftAsItWas(m_File, strOld, vstrBefore));
+}
+
+TEST_P(CSaveFaultTest, DeviceIsNeverReplaced)
+{
+    std::string strError;
+    EXPECT_FALSE(GetParam().fnSave("/dev/full", 0, 200, strError));
+    EXPECT_EQ(strError, ERROR_OPENING_FILE);
+    struct stat Info
+    {
+    };
+    ASSERT_EQ(::stat("/dev/full", &Info), 0);
+    EXPECT_TRUE(S_ISCHR(Info.st_mode));
+}
+
+TEST_P(CSaveFaultTest, RemovedFolderIsNotCreatedAgain)
+{
+    const fs::path Gone = m_Folder / "gone";
+    fs::create_directories(Gone);
+    fs::remove(Gone);
+    std::string strError;
+    EXPECT_FALSE(GetParam().fnSave((Gone / m_File.filename()).string(), 0, 200, strError));
+    EXPECT_EQ(strError, ERROR_OPENING_FILE);
+    EXPECT_FALSE(fs::exists(Gone));
+    EXPECT_TRUE(FolderEntries(m_Folder).empty());
+}
+
+TEST_P(CSaveFaultTest, FolderRemovedWhileSavingLeavesNothing)
+{
+    const fs::path Folder = m_Folder / "removed";
+    fs::create_directories(Folder);
+    const fs::path File = Folder / m_File.filename();
+    std::string strError;
+    const bool bSaved = SaveFileSafely(
+        File.string(),
+        [&](std::ostream& Stream)
+        {
+            const bool bWritten = GetParam().fnWrite(Stream);
+            fs::remove_all(Folder);
+            return GetParam().fnWrite(Stream) && bWritten;
+        },
+        strError);
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(strError, ERROR_WRITING_FILE);
+    EXPECT_FALSE(fs::exists(Folder));
+    EXPECT_TRUE(FolderEntries(m_Folder).empty());
+}
+
+TEST_P(CSaveFaultTest, FolderMovedWhileSavingKeepsThePreviousFile)
+{
+    const fs::path Folder = m_Folder / "original";
+    const fs::path Moved = m_Folder / "moved";
+    fs::create_directories(Folder);
+    m_File = Folder / m_File.filename();
+    const std::string strOld = SavePreviousFile();
+    const std::vector<std::string> vstrBefore = FolderEntries(Folder);
+
+    std::string strError;
+    const bool bSaved = SaveFileSafely(
+        m_File.string(),
+        [&](std::ostream& Stream)
+        {
+            const bool bWritten = GetParam().fnWrite(Stream);
+            fs::rename(Folder, Moved);
+            return GetParam().fnWrite(Stream) && bWritten;
+        },
+        strError);
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(strError, ERROR_WRITING_FILE);
+    EXPECT_FALSE(fs::exists(Folder));
+    EXPECT_TRUE(LeftAsItWas(Moved / m_File.filename(), strOld, vstrBefore));
+}
+
+TEST_P(CSaveFaultTest, ReadOnlyFolderKeepsThePreviousFile)
+{
+    const std::string strOld = SavePreviousFile();
+    const std::vector<std::string> vstrBefore = FolderEntries(m_Folder);
+    fs::permissions(m_Folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+
+    const SSaver Saver = GetParam();
+    const std::string strPath = m_File.string();
+    const int nChild = RunUnprivileged(
+        [&]
+        {
+            std::string strError;
+            if (Saver.fnSave(strPath, 0, 200, strError))
+                return 1;
+            return strError == ERROR_OPENING_FILE ? 0 : 2;
+        });
+    EXPECT_EQ(nChild, 0) << "1: the save succeeded; 2: another message";
+    EXPECT_TRUE(LeftAsItWas(m_File, strOld, vstrBefore));
+}
+
+TEST_P(CSaveFaultTest, ReplaceDeniedAtTheEndLeavesNoTemporaryFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user in a sticky folder";
+    // In a sticky folder anyone may create files, but only the owner of a file
+    // may replace it: the save writes its temporary file completely and is
+    // refused at the final rename.
+    const std::string strOld = SavePreviousFile();
+    const std::vector<std::string> vstrBefore = FolderEntries(m_Folder);
+    fs::permissions(m_Folder, fs::perms::all | fs::perms::sticky_bit);
+
+    const SSaver Saver = GetParam();
+    const std::string strPath = m_File.string();
+    const int nChild = RunUnprivileged(
+        [&]
+        {
+            std::string strError;
+            if (Saver.fnSave(strPath, 0, 200, strError))
+                return 1;
+            return strError == ERROR_WRITING_FILE ? 0 : 2;
+        });
+    EXPECT_EQ(nChild, 0) << "1: the save succeeded; 2: another message";
+    EXPECT_TRUE(LeftAsItWas(m_File, strOld, vstrBefore));
+}
+
+TEST_P(CSaveFaultTest, ParentThatIsNoFolderIsLeftAlone)
+{
+    const std::string strOld = SavePreviousFile();
+    const std::vector<std::string> vstrBefore = FolderEntries(m_Folder);
+    std::string strError;
+    EXPECT_FALSE(GetParam().fnSave((m_File / "inside.tun").string(), 0, 200, strError));
+    EXPECT_EQ(strError, ERROR_OPENING_FILE);
+    EXPECT_TRUE(LeftAsItWas(m_File, strOld, vstrBefore));
+}
+
+TEST_P(CSaveFaultTest, WriterThatGivesUpKeepsThePreviousFile)
+{
+    // An empty version range: a multiple-scale file has written its header
+    // when its first dataset refuses.
+    const std::string strOld = SavePreviousFile();
+    const std::vector<std::string> vstrBefore = FolderEntries(m_Folder);
+    std::string strError;
+    EXPECT_FALSE(GetParam().fnSave(m_File.string(), 300, 400, strError));
+    EXPECT_EQ(strError, "Error in version settings - file not written.");
+    EXPECT_TRUE(LeftAsItWas(m_File, strOld, vstrBefore));
+}
+
+TEST_P(CSaveFaultTest, SaveAfterTheFaultsSucceeds)
+{
+    // The control case: the same save where nothing goes wrong replaces the file.
+    const std::string strOld = SavePreviousFile();
+    std::string strError;
+    EXPECT_TRUE(GetParam().fnSave(m_File.string(), 0, 200, strError)) << strError;
+    EXPECT_TRUE(strError.empty());
+    EXPECT_NE(ReadBytes(m_File), strOld);
+    EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{m_File.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CSaveFaultTest, ::testing::Values(TUNING_FILE, MULTIPLE_SCALE_FILE),
+                         [](const ::testing::TestParamInfo<SSaver>& Info)
+                         { return std::string(Info.param.pszName); });
+} // namespace
+} // namespace quenbar
