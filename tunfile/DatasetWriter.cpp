@@ -236,9 +236,10 @@ std::string PlanWrite(const CScaleDataset& Dataset, bool bV0, bool bV1, bool bV2
         const std::int64_t nSteps = -static_cast<std::int64_t>(Dataset.m_nBaseNote);
         Plan.dExactBaseFreq =
             std::pow(2.0, static_cast<double>(nSteps) * TWELFTH) * Dataset.m_dBaseFreq;
+        // Like every float key, a base frequency below 1e-8 Hz would be written as 0.
         double dBaseReadBack = 0.0;
         if (!IsPlayableFrequency(Plan.dExactBaseFreq) ||
-            !ReadBackGeneral10(Plan.dExactBaseFreq, dBaseReadBack) ||
+            !ReadBackGeneral10(WrittenFloat(Plan.dExactBaseFreq), dBaseReadBack) ||
             !IsPlayableFrequency(dBaseReadBack))
             return std::string("Base frequency") + NOT_WRITTEN;
         // Without version 2 this section is the one a reader takes.

@@ -310,8 +310,10 @@ TEST(ReaderTest, ExactTuningContinuesPeriodically)
     // Notes 0 to 12 given, note 12 at 1200 cents: the octave pattern repeats.
     std::string strText = Lines({"[Exact Tuning]", "BaseFreq = 100"});
     const double adCents[] = {0, 90, 200, 310, 400, 500, 590, 700, 810, 900, 1000, 1110, 1200};
+    const char* const CENTS_TEXTS[] = {"0",   "90.0", "200", "310",  "400",    "500", "590",
+                                       "700", "810",  "900", "1000", "1110.0", "1200"};
     for (int n = 0; n <= 12; ++n)
-        strText += "Note " + std::to_string(n) + " = " + std::to_string(adCents[n]) + "\n";
+        strText += "Note " + std::to_string(n) + " = " + CENTS_TEXTS[n] + "\n";
     EXPECT_TRUE(ExpectReads(
         strText,
         [&](const CScaleDataset& Dataset)
