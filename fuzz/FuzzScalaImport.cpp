@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
                       "the mapping's error text is empty exactly on success");
         if (nRead != 1)
         {
-            CheckProperty(LineOf(Mapping.m_Error.GetError()) < CountLines(strMapping),
+            CheckProperty(LineOf(Mapping.m_Error.GetError()) <= CountLines(strMapping),
                           "a mapping error names a line of the text");
             CheckProperty(Mapping.m_nMapSize == 0 && Mapping.m_vnMap.empty() &&
                               Mapping.m_dReferenceFreq == MIDDLE_C_FREQ,

@@ -41,15 +41,16 @@ std::string ShortestDouble(double dValue)
 
 std::string SignedFixed(double dValue, int nDecimals)
 {
+    // The sign goes in front of the digits in the buffer itself; inserting it
+    // into the string afterwards trips a false -Wrestrict alarm of GCC 12 at -O3.
     char achBuffer[400];
-    const auto Result = std::to_chars(achBuffer, achBuffer + sizeof achBuffer, dValue,
+    const auto Result = std::to_chars(achBuffer + 1, achBuffer + sizeof achBuffer, dValue,
                                       std::chars_format::fixed, nDecimals);
     if (Result.ec != std::errc())
         return ShortestDouble(dValue);
-    std::string strText(achBuffer, Result.ptr);
-    if (std::isfinite(dValue) && !strText.empty() && strText[0] != '-')
-        strText.insert(0, "+");
-    return strText;
+    const bool bPlus = std::isfinite(dValue) && achBuffer[1] != '-';
+    achBuffer[0] = '+';
+    return bPlus ? std::string(achBuffer, Result.ptr) : std::string(achBuffer + 1, Result.ptr);
 }
 
 void WriteDatasetText(std::ostream& Out, const CScaleDataset& Dataset, int nNumber, int nCount)
