@@ -50,10 +50,11 @@ int CScaleCollection::ReadFromFile(const std::string& strPath)
 int CScaleCollection::ReadFromStream(std::istream& Stream, CLineReader& Reader)
 {
     int nCount = 0;
+    const CScaleDataset Blank;
     while (true)
     {
         // Read in place at the end of the list; a dataset that fails is taken out again.
-        m_lstDatasets.emplace_back();
+        m_lstDatasets.push_back(Blank);
         CScaleDataset& Dataset = m_lstDatasets.back();
         const int nResult = Dataset.ReadFromStream(Stream, Reader);
         if (nResult == 1)

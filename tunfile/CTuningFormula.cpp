@@ -179,18 +179,24 @@ std::string CTuningFormula::ToText() const
         return "!" + FloatToString(m_dFreq);
 
     std::string strText;
+    strText.reserve(64);
+    const auto AppendItem = [&strText](const char* pszOperator, const std::string& strOperand)
+    {
+        strText += pszOperator;
+        strText += strOperand;
+    };
     if (!(m_Param1.m_nKind == PARAM_REL_NOTE && m_Param1.m_nNote == 0))
-        strText += " #" + m_Param1.ToText();
+        AppendItem(" #", m_Param1.ToText());
     if (m_dMul != 1.0)
-        strText += " *" + FloatToString(m_dMul);
+        AppendItem(" *", FloatToString(m_dMul));
     if (m_dDiv != 1.0)
-        strText += " /" + FloatToString(m_dDiv);
+        AppendItem(" /", FloatToString(m_dDiv));
     if (m_dCents != 0.0)
-        strText += " %" + FloatToString(m_dCents);
+        AppendItem(" %", FloatToString(m_dCents));
     if (!(m_Param2.m_nKind == PARAM_VALUE && m_Param2.m_dValue == 0.0))
-        strText += " +" + m_Param2.ToText();
+        AppendItem(" +", m_Param2.ToText());
     if (m_nCount != 0)
-        strText += " ~" + IntToString(m_nCount);
+        AppendItem(" ~", IntToString(m_nCount));
     if (!strText.empty())
         strText.erase(0, 1);
     return strText;

@@ -144,7 +144,12 @@ int CScaleDataset::ReadFromFile(const std::string& strPath)
 
 int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
 {
-    Reset();
+    // The same as Reset(), without computing the default table of 128
+    // frequencies again for every dataset of a file.
+    static const CScaleDataset s_Default;
+    const int nLine = m_nLine;
+    *this = s_Default;
+    m_nLine = nLine;
     CReadState State;
     std::string strKey;
     std::string strValue;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "scale/CScaleDataset.h"
 #include "scale/IntToString.h"
@@ -84,12 +85,25 @@ void AppendKeyStart(std::string& strOut, int nKey, int nNote)
     strOut += " = ";
 }
 
+// The bytes that EscapeString leaves as they are.
+bool IsPlainByte(char ch)
+{
+    const unsigned char nByte = static_cast<unsigned char>(ch);
+    return nByte >= 32 && nByte != 255 && ch != '"' && ch != '\'' && ch != '?' && ch != '\\';
+}
+
 void AppendQuoted(std::string& strOut, const std::string& strText)
 {
-    std::string strEscaped(strText);
-    EscapeString(strEscaped);
     strOut += '"';
-    strOut += strEscaped;
+    if (std::all_of(strText.begin(), strText.end(), IsPlainByte))
+    {
+        strOut += strText;
+    }
+    else
+    {
+        std::string strEscaped(strText);
+        strOut += EscapeString(strEscaped);
+    }
     strOut += '"';
 }
 
@@ -144,6 +158,34 @@ bool ReadBackGeneral10(double dValue, double& dReadBack)
     int nPos = 0;
     return ScanFloat(strText, nPos, dReadBack) &&
            static_cast<std::size_t>(nPos) == strText.size() && std::isfinite(dReadBack);
+}
+
+// Cents of any two finite frequencies stay far below this, so their 10-digit
+// text always reads back as a finite number.
+constexpr double LARGEST_CENTS = 1e300;
+
+bool IsWritableCents(double dCents)
+{
+    return std::isfinite(dCents) && std::fabs(dCents) < LARGEST_CENTS;
+}
+
+// 2 to the power of steps twelfths, exactly as the equal-temperament fill
+// computes it; the powers of the usual steps are kept, since every write of a
+// dataset needs 128 of them.
+double EqualTemperedFactor(std::int64_t nSteps)
+{
+    constexpr std::int64_t CACHED_STEPS = 512;
+    static const std::vector<double> s_vdFactors = []
+    {
+        std::vector<double> vdFactors(2 * CACHED_STEPS + 1);
+        for (std::int64_t s = -CACHED_STEPS; s <= CACHED_STEPS; ++s)
+            vdFactors[static_cast<std::size_t>(s + CACHED_STEPS)] =
+                std::pow(2.0, static_cast<double>(s) * TWELFTH);
+        return vdFactors;
+    }();
+    if (nSteps < -CACHED_STEPS || nSteps > CACHED_STEPS)
+        return std::pow(2.0, static_cast<double>(nSteps) * TWELFTH);
+    return s_vdFactors[static_cast<std::size_t>(nSteps + CACHED_STEPS)];
 }
 
 bool IsPlayableFrequency(double dFreq)
@@ -209,8 +251,7 @@ std::string PlanWrite(const CScaleDataset& Dataset, bool bV0, bool bV1, bool bV2
         for (int i = 0; i < NOTE_COUNT; ++i)
         {
             const std::int64_t nSteps = static_cast<std::int64_t>(i) - Dataset.m_nBaseNote;
-            vdFreq[static_cast<std::size_t>(i)] =
-                std::pow(2.0, static_cast<double>(nSteps) * TWELFTH) * dBaseFreq;
+            vdFreq[static_cast<std::size_t>(i)] = EqualTemperedFactor(nSteps) * dBaseFreq;
         }
         Plan.vFormulaTexts.reserve(Dataset.m_lstFormulas.size());
         for (const CTuningFormula& Formula : Dataset.m_lstFormulas)
@@ -234,8 +275,7 @@ std::string PlanWrite(const CScaleDataset& Dataset, bool bV0, bool bV1, bool bV2
     {
         // Note 0 of the equal temperament that InitEqual describes.
         const std::int64_t nSteps = -static_cast<std::int64_t>(Dataset.m_nBaseNote);
-        Plan.dExactBaseFreq =
-            std::pow(2.0, static_cast<double>(nSteps) * TWELFTH) * Dataset.m_dBaseFreq;
+        Plan.dExactBaseFreq = EqualTemperedFactor(nSteps) * Dataset.m_dBaseFreq;
         // Like every float key, a base frequency below 1e-8 Hz would be written as 0.
         double dBaseReadBack = 0.0;
         if (!IsPlayableFrequency(Plan.dExactBaseFreq) ||
@@ -249,10 +289,11 @@ std::string PlanWrite(const CScaleDataset& Dataset, bool bV0, bool bV1, bool bV2
             const int nScaleNote = Dataset.MapKeyboardNote(i);
             const double dCents = FreqToCents(
                 Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)], Plan.dExactBaseFreq);
-            double dCentsReadBack = 0.0;
-            if (!std::isfinite(dCents) || !ReadBackGeneral10(WrittenFloat(dCents), dCentsReadBack))
+            if (!IsWritableCents(dCents))
                 return NoteError("Frequency of note ", nScaleNote);
-            if (bDeciding && !IsPlayableFrequency(CentsToFreq(dCentsReadBack, dBaseReadBack)))
+            double dCentsReadBack = 0.0;
+            if (bDeciding && (!ReadBackGeneral10(WrittenFloat(dCents), dCentsReadBack) ||
+                              !IsPlayableFrequency(CentsToFreq(dCentsReadBack, dBaseReadBack))))
                 return NoteError("Frequency of note ", nScaleNote);
             Plan.adExactCents[static_cast<std::size_t>(i)] = dCents;
         }

@@ -1,0 +1,149 @@
+#include "VariedDatasets.h"
+
+#include <cstdint>
+#include <sstream>
+
+#include "scale/TuningMath.h"
+#include "tunfile/CLineReader.h"
+
+namespace quenbar::bench
+{
+namespace
+{
+// A small generator of its own, so the data is the same with every library.
+class CRandom
+{
+public:
+    explicit CRandom(std::uint64_t nSeed) : m_nState(nSeed) {}
+    std::uint32_t Next()
+    {
+        m_nState = m_nState * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(m_nState >> 33);
+    }
+    int Below(int nLimit) { return static_cast<int>(Next() % static_cast<std::uint32_t>(nLimit)); }
+    double Between(double dLow, double dHigh)
+    {
+        return dLow + (dHigh - dLow) * (Next() / 4294967296.0);
+    }
+
+private:
+    std::uint64_t m_nState;
+};
+
+void AddFormula(CScaleDataset& Dataset, int nNote, const std::string& strText)
+{
+    CTuningFormula Formula;
+    Formula.m_nNote = nNote;
+    if (Formula.Parse(strText))
+        Dataset.AddFormula(Formula);
+}
+
+CScaleDataset ReadOne(const std::string& strText)
+{
+    std::istringstream Stream(strText);
+    CLineReader Reader;
+    CScaleDataset Dataset;
+    Dataset.ReadFromStream(Stream, Reader);
+    return Dataset;
+}
+
+CScaleDataset MakeDataset(int nIndex, CRandom& Random)
+{
+    CScaleDataset Dataset;
+    switch (nIndex % 5)
+    {
+    case 0:
+    {
+        // Whole cents, as a version 0 file gives them: 128 rebuilt formulas.
+        std::string strText = "[Tuning]\n";
+        for (int n = 0; n < NOTE_COUNT; ++n)
+            strText += "Note " + std::to_string(n) + " = " +
+                       std::to_string(100 * n + Random.Below(41) - 20) + "\n";
+        Dataset = ReadOne(strText);
+        break;
+    }
+    case 1:
+    {
+        // Fractional cents repeating by the octave.
+        std::string strText = "[Exact Tuning]\nBaseFreq = 8.1757989156\n";
+        for (int n = 0; n <= 12; ++n)
+            strText += "Note " + std::to_string(n) + " = " + std::to_string(100 * n) + "." +
+                       std::to_string(Random.Below(1000000)) + "\n";
+        Dataset = ReadOne(strText);
+        break;
+    }
+    case 2:
+    {
+        // A few functional formulas on equal temperament.
+        Dataset.InitEqualTemperament(57 + Random.Below(12), Random.Between(400.0, 480.0));
+        const int nFormulas = 5 + Random.Below(16);
+        for (int i = 0; i < nFormulas; ++i)
+        {
+            const int nNote = 12 + Random.Below(100);
+            switch (i % 4)
+            {
+            case 0:
+                AddFormula(Dataset, nNote,
+                           "#=60 *" + std::to_string(2 + Random.Below(7)) + " /" +
+                               std::to_string(1 + Random.Below(6)));
+                break;
+            case 1:
+                AddFormula(Dataset, nNote, "#>-1 %" + std::to_string(Random.Below(200)) + ".5");
+                break;
+            case 2:
+                AddFormula(Dataset, nNote, "#>-12 *2 ~" + std::to_string(1 + Random.Below(20)));
+                break;
+            default:
+                AddFormula(Dataset, nNote, "+" + std::to_string(Random.Below(5)) + ".25");
+                break;
+            }
+        }
+        break;
+    }
+    case 3:
+    {
+        // A keyboard map with a loop.
+        Dataset.InitEqualTemperament(69, 440.0);
+        AddFormula(Dataset, 64, "#=60 *5 /4");
+        Dataset.m_nLoopSize = 12;
+        for (int k = 0; k < 12; ++k)
+            Dataset.m_vnKeyMap[static_cast<std::size_t>(k)] = (k * 7) % 12;
+        break;
+    }
+    default:
+        // Equal temperament at another pitch.
+        Dataset.InitEqualTemperament(69, Random.Between(415.0, 466.0));
+        break;
+    }
+
+    Dataset.m_strName = "Scale " + std::to_string(nIndex);
+    Dataset.m_strAuthor = "Author " + std::to_string(Random.Below(50));
+    if (nIndex % 2 == 0)
+    {
+        Dataset.m_strDescription = "A varied dataset with \"quotes\", a tab\tand more text";
+        Dataset.m_strDate = "2024-01-" + std::to_string(10 + Random.Below(18));
+        Dataset.m_lstKeyword = {"benchmark", "varied"};
+        Dataset.m_lstComposition = {"Band|Album|Title|1999|"};
+    }
+    if (nIndex % 3 == 0)
+        Dataset.SetChannelAssignment(std::to_string(1 + Random.Below(16)) + "-16");
+    return Dataset;
+}
+} // namespace
+
+CScaleCollection MakeVariedCollection(int nCount)
+{
+    CRandom Random(20240101);
+    CScaleCollection Collection;
+    for (int i = 0; i < nCount; ++i)
+        Collection.m_lstDatasets.push_back(MakeDataset(i, Random));
+    return Collection;
+}
+
+std::string CollectionText(CScaleCollection& Collection)
+{
+    std::ostringstream Stream;
+    Collection.WriteToStream(Stream, 0, 200);
+    return Stream.str();
+}
+} // namespace quenbar::bench
