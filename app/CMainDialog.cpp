@@ -1,0 +1,422 @@
+#include "app/CMainDialog.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QtGlobal>
+
+#include "app/AppResources.h"
+#include "app/CDialogUnits.h"
+#include "app/CScaleListBox.h"
+#include "app/FileBoxes.h"
+#include "app/IUserPrompts.h"
+#include "app/TextBytes.h"
+
+namespace quenbar
+{
+namespace
+{
+const QString OPEN_CLEAR_QUESTION = QStringLiteral(
+    "The list already contains scale data. Data from MSF file is appended to the list. Do you "
+    "wish to clear the list before opening the file?");
+const QString CHANNEL_PROMPT = QStringLiteral(
+    "MIDI channels assignment\r\n(Format: '#' for a single channel or '#-#' for a range. "
+    "Separate multiple assignments by a ','. The '#' denotes a MIDI channel number. An empty "
+    "strings means 'All channels'.)");
+const QString CHANNEL_SYNTAX_ERROR = QStringLiteral("Syntax error in MIDI channels assignment.");
+const QString WRITING_FAILED = QStringLiteral("An error occured while writing the file:\r\n");
+const QString READING_FAILED = QStringLiteral("An error occured when processing file\r\n\r\n");
+const char UNNAMED[] = "UNNAMED";
+
+// Paths reach the core in the local 8-bit encoding of file names.
+std::string PathBytes(const QString& strPath)
+{
+    return QFile::encodeName(strPath).toStdString();
+}
+
+QPushButton* MakeButton(QWidget* pParent, const QString& strText, const char* pszName,
+                        const QRect& Rect)
+{
+    auto* pButton = new QPushButton(strText, pParent);
+    pButton->setObjectName(QLatin1String(pszName));
+    pButton->setGeometry(Rect);
+    pButton->setAutoDefault(true);
+    return pButton;
+}
+} // namespace
+
+CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_hIcon(LoadProgramIcon()), m_Prompts(Prompts)
+{
+    setWindowTitle(QStringLiteral("Quenbar"));
+    const CDialogUnits Units(font());
+
+    auto* pListLabel = new QLabel(QStringLiteral("&List of scales:"), this);
+    pListLabel->setGeometry(Units.MapRect(7, 7, 49, 8));
+    pListLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* pHint = new QLabel(
+        QStringLiteral("(Use Ctrl+UP or DOWN to move items, Ctrl+DEL to clear item)"), this);
+    pHint->setTextFormat(Qt::PlainText);
+    // Right aligned at its place; a UI font wider than the template's pushes
+    // the text to the left into the free space after the first label rather
+    // than cutting it off.
+    QRect HintRect = Units.MapRect(75, 7, 208, 8);
+    const int nHintWidth = pHint->fontMetrics().horizontalAdvance(pHint->text()) + 2;
+    const int nFreeLeft =
+        pListLabel->geometry().left() +
+        pListLabel->fontMetrics().horizontalAdvance(QStringLiteral("List of scales:")) +
+        Units.MapX(4);
+    if (nHintWidth > HintRect.width())
+        HintRect.setLeft(std::max(nFreeLeft, HintRect.right() + 1 - nHintWidth));
+    pHint->setGeometry(HintRect);
+    pHint->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    // Tabs stop every 32 dialog units, as in a list box with default tab stops;
+    // a column takes half the list so that two of them show side by side.
+    const QRect ListRect = Units.MapRect(7, 19, 276, 118);
+    m_list = new CScaleListBox(Units.MapX(32), (ListRect.width() - 4) / 2, this);
+    m_list->setObjectName(QStringLiteral("list1000"));
+    m_list->setGeometry(ListRect);
+    m_list->SetKeyHandler([this](int nKey, CScaleListBox* pList, int nCaret)
+                          { return OnVKeyToItem(nKey, pList, nCaret); });
+    pListLabel->setBuddy(m_list);
+
+    m_pOpenButton = MakeButton(this, QStringLiteral("&Open MSF-file"), "openMsfButton1001",
+                               Units.MapRect(8, 140, 50, 14));
+    m_pAddButton = MakeButton(this, QStringLiteral("&Add scale"), "addScaleButton1006",
+                              Units.MapRect(64, 140, 50, 14));
+    m_pEditButton = MakeButton(this, QStringLiteral("&Edit Scale"), "editScaleButton1009",
+                               Units.MapRect(120, 140, 50, 14));
+    m_pExportButton = MakeButton(this, QStringLiteral("E&xport scale"), "exportScaleButton1005",
+                                 Units.MapRect(176, 140, 50, 14));
+    m_pSaveButton = MakeButton(this, QStringLiteral("&Save MSF-file"), "saveMsfButton1002",
+                               Units.MapRect(232, 140, 50, 14));
+    m_pExitButton =
+        MakeButton(this, QStringLiteral("E&xit"), "exitButton2", Units.MapRect(232, 161, 50, 14));
+    m_pEditButton->setDefault(true);
+
+    setTabOrder(m_list, m_pOpenButton);
+    setTabOrder(m_pOpenButton, m_pAddButton);
+    setTabOrder(m_pAddButton, m_pEditButton);
+    setTabOrder(m_pEditButton, m_pExportButton);
+    setTabOrder(m_pExportButton, m_pSaveButton);
+    setTabOrder(m_pSaveButton, m_pExitButton);
+
+    connect(m_pOpenButton, &QPushButton::clicked, this, [this] { OnOpenMsfFile(); });
+    connect(m_pAddButton, &QPushButton::clicked, this, [this] { OnAddScale(); });
+    connect(m_pExportButton, &QPushButton::clicked, this, [this] { OnExportScale(); });
+    connect(m_pSaveButton, &QPushButton::clicked, this, [this] { OnSaveMsfFile(); });
+    connect(m_pEditButton, &QPushButton::clicked, this, [this] { OnEditScale(); });
+    // Exit is the dialog's Cancel, like Escape, the close box and Alt+F4.
+    connect(m_pExitButton, &QPushButton::clicked, this, &CMainDialog::reject);
+
+    setFixedSize(Units.MapX(290), Units.MapY(182));
+    OnInitDialog();
+}
+
+CMainDialog::~CMainDialog() = default;
+
+bool CMainDialog::OnInitDialog()
+{
+    const QString strAboutMenu = LoadResourceString(IDS_ABOUTBOX);
+    if (!strAboutMenu.isEmpty())
+    {
+        m_pSystemMenu = new QMenu(this);
+        m_pSystemMenu->setObjectName(QStringLiteral("systemMenu"));
+        m_pSystemMenu->addSeparator();
+        QAction* pAbout = m_pSystemMenu->addAction(strAboutMenu);
+        pAbout->setData(IDM_ABOUTBOX);
+    }
+    setWindowIcon(m_hIcon);
+    m_list->setFocus();
+    return true;
+}
+
+void CMainDialog::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    if (m_pSystemMenu == nullptr)
+    {
+        QDialog::contextMenuEvent(pEvent);
+        return;
+    }
+    const QAction* pChosen = m_pSystemMenu->exec(pEvent->globalPos());
+    if (pChosen != nullptr && pChosen->data().isValid())
+        OnSysCommand(pChosen->data().toUInt(), 0);
+}
+
+void CMainDialog::OnSysCommand(unsigned nID, long long /*lParam*/)
+{
+    // Moving, closing and the other window commands belong to the window
+    // manager here; only the About entry is ours.
+    if ((nID & SYSCOMMAND_MASK) == IDM_ABOUTBOX)
+        RunCommand([] { return QString(); }, [this] { m_Prompts.ShowAbout(this); });
+}
+
+template <typename FnPrefix, typename FnBody>
+void CMainDialog::RunCommand(FnPrefix&& fnPrefix, FnBody&& fnBody)
+{
+    try
+    {
+        std::forward<FnBody>(fnBody)();
+    }
+    catch (const std::exception& Error)
+    {
+        ReportUnexpected(std::forward<FnPrefix>(fnPrefix)(), Error);
+    }
+}
+
+void CMainDialog::ReportUnexpected(const QString& strPrefix, const std::exception& Error)
+{
+    try
+    {
+        m_Prompts.ShowWarning(this, strPrefix + QString::fromLocal8Bit(Error.what()));
+        RefreshList();
+    }
+    catch (const std::exception& Again)
+    {
+        // Not even the message box could be shown: say so where it can be seen.
+        qCritical("quenbar: %s (while reporting: %s)", Again.what(), Error.what());
+    }
+}
+
+QString CMainDialog::ReadingFailedText(const QString& strPath, const std::string& strError) const
+{
+    return READING_FAILED + strPath + QStringLiteral("\r\n\r\n") + DecodeFileText(strError);
+}
+
+QString CMainDialog::WritingFailedText(const std::string& strError) const
+{
+    return WRITING_FAILED + DecodeFileText(strError);
+}
+
+QString CMainDialog::MakeListLine(const CScaleDataset& Dataset)
+{
+    const std::string strChannels = Dataset.GetChannelAssignmentText();
+    QString strLine = strChannels.empty() ? QStringLiteral("ALL") : DecodeFileText(strChannels);
+    strLine += QLatin1Char('\t');
+    strLine += DecodeFileText(Dataset.m_strName);
+    return strLine;
+}
+
+void CMainDialog::RefreshList()
+{
+    int nIndex = m_list->GetCurSel();
+    QStringList lstLines;
+    lstLines.reserve(static_cast<qsizetype>(m_scales.m_lstDatasets.size()));
+    for (const CScaleDataset& Dataset : m_scales.m_lstDatasets)
+        lstLines.append(MakeListLine(Dataset));
+    m_list->clear();
+    m_list->addItems(lstLines);
+    const int nCount = m_list->count();
+    if (nIndex >= nCount)
+        nIndex = nCount - 1;
+    if (nIndex < 0)
+        nIndex = 0;
+    m_list->SetCurSel(nIndex);
+}
+
+CScaleDataset* CMainDialog::GetSelectedDataset()
+{
+    const int nIndex = m_list->GetCurSel();
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_scales.m_lstDatasets.size())
+        return nullptr;
+    return &*std::next(m_scales.m_lstDatasets.begin(), nIndex);
+}
+
+int CMainDialog::OnVKeyToItem(int nKey, CScaleListBox* pListBox, int /*nCaret*/)
+{
+    if (pListBox != m_list)
+        return -1;
+    if (nKey != CScaleListBox::VK_UP && nKey != CScaleListBox::VK_DOWN &&
+        nKey != CScaleListBox::VK_DELETE)
+        return -1;
+    if (!m_list->IsControlDown())
+        return -1;
+    const int nIndex = m_list->GetCurSel();
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_scales.m_lstDatasets.size())
+        return -1;
+    auto& lstDatasets = m_scales.m_lstDatasets;
+    const auto itSelected = std::next(lstDatasets.begin(), nIndex);
+    // Moves relink the list nodes instead of copying datasets: the same
+    // exchange of places, and one that cannot fail halfway.
+    RunCommand([] { return QString(); },
+               [&]
+               {
+                   if (nKey == CScaleListBox::VK_UP)
+                   {
+                       if (itSelected == lstDatasets.begin())
+                           return;
+                       lstDatasets.splice(std::prev(itSelected), lstDatasets, itSelected);
+                       m_list->SetCurSel(nIndex - 1);
+                   }
+                   else if (nKey == CScaleListBox::VK_DOWN)
+                   {
+                       const auto itNext = std::next(itSelected);
+                       if (itNext == lstDatasets.end())
+                           return;
+                       lstDatasets.splice(itSelected, lstDatasets, itNext);
+                       m_list->SetCurSel(nIndex + 1);
+                   }
+                   else
+                       lstDatasets.erase(itSelected);
+                   RefreshList();
+               });
+    return -2;
+}
+
+void CMainDialog::OnAddScale()
+{
+    QString strPath;
+    RunCommand(
+        [&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
+        [&]
+        {
+            const std::optional<QString> optPath = m_Prompts.AskFileName(this, AddScaleFileBox());
+            if (!optPath)
+                return;
+            strPath = *optPath;
+            const std::string strPathBytes = PathBytes(strPath);
+            CScaleDataset Dataset;
+            if (Dataset.ReadFromFile(strPathBytes) != 1)
+            {
+                m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Dataset.m_Error.GetError()));
+                return;
+            }
+            if (Dataset.m_strName.empty())
+                Dataset.m_strName = strPathBytes;
+            std::list<CScaleDataset> lstNew;
+            lstNew.push_back(Dataset);
+            m_scales.m_lstDatasets.splice(m_scales.m_lstDatasets.end(), lstNew);
+            RefreshList();
+            m_list->SetCurSel(m_list->count() - 1);
+            OnEditScale();
+        });
+}
+
+void CMainDialog::OnEditScale()
+{
+    RunCommand([] { return QString(); },
+               [&]
+               {
+                   CScaleDataset* pDataset = GetSelectedDataset();
+                   if (pDataset == nullptr)
+                       return;
+
+                   const QString strShownName = DecodeFileText(pDataset->m_strName);
+                   QString strName = strShownName;
+                   if (m_Prompts.AskText(this, QStringLiteral("Scale name:"), strName))
+                   {
+                       // A name confirmed as shown keeps its bytes, whatever
+                       // encoding they were in.
+                       if (strName != strShownName)
+                           pDataset->m_strName = EncodeUserText(strName);
+                       if (pDataset->m_strName.empty())
+                           pDataset->m_strName = UNNAMED;
+                   }
+
+                   QString strDefault = DecodeFileText(pDataset->GetChannelAssignmentText());
+                   for (;;)
+                   {
+                       QString strChannels = strDefault;
+                       if (!m_Prompts.AskText(this, CHANNEL_PROMPT, strChannels))
+                           break;
+                       strDefault = strChannels;
+                       const std::string strBytes = EncodeUserText(strChannels);
+                       // Checked on a scratch dataset first: a rejected text
+                       // must not leave the scale with a partial assignment.
+                       CScaleDataset Scratch;
+                       if (!Scratch.SetChannelAssignment(strBytes))
+                       {
+                           m_Prompts.ShowWarning(this, CHANNEL_SYNTAX_ERROR);
+                           continue;
+                       }
+                       pDataset->SetChannelAssignment(strBytes);
+                       break;
+                   }
+                   RefreshList();
+               });
+}
+
+void CMainDialog::OnExportScale()
+{
+    RunCommand([] { return WRITING_FAILED; },
+               [&]
+               {
+                   CScaleDataset* pDataset = GetSelectedDataset();
+                   if (pDataset == nullptr)
+                       return;
+                   const std::optional<QString> optPath =
+                       m_Prompts.AskFileName(this, ExportScaleFileBox());
+                   if (!optPath)
+                       return;
+                   if (!pDataset->WriteToFile(PathBytes(*optPath), 0, 200))
+                       m_Prompts.ShowWarning(this, WritingFailedText(pDataset->m_Error.GetError()));
+               });
+}
+
+void CMainDialog::OnOpenMsfFile()
+{
+    QString strPath;
+    RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
+               [&]
+               {
+                   const std::optional<QString> optPath =
+                       m_Prompts.AskFileName(this, OpenMsfFileBox());
+                   if (!optPath)
+                       return;
+                   strPath = *optPath;
+                   bool bClear = false;
+                   if (m_list->count() > 0)
+                   {
+                       switch (m_Prompts.AskYesNoCancel(this, OPEN_CLEAR_QUESTION))
+                       {
+                       case EAnswer::Yes:
+                           bClear = true;
+                           break;
+                       case EAnswer::No:
+                           break;
+                       case EAnswer::Cancel:
+                           return;
+                       }
+                   }
+                   // The file is read aside and its datasets moved over afterwards,
+                   // so that a failure nobody expected leaves the list as it was;
+                   // the datasets before an error in the file still come over.
+                   CScaleCollection Read;
+                   const int nResult = Read.ReadFromFile(PathBytes(strPath));
+                   if (bClear)
+                       m_scales.m_lstDatasets.clear();
+                   m_scales.m_lstDatasets.splice(m_scales.m_lstDatasets.end(), Read.m_lstDatasets);
+                   m_scales.m_Error = Read.m_Error;
+                   RefreshList();
+                   if (nResult <= 0)
+                       m_Prompts.ShowWarning(
+                           this, ReadingFailedText(strPath, m_scales.m_Error.GetError()));
+               });
+}
+
+void CMainDialog::OnSaveMsfFile()
+{
+    RunCommand([] { return WRITING_FAILED; },
+               [&]
+               {
+                   const std::optional<QString> optPath =
+                       m_Prompts.AskFileName(this, SaveMsfFileBox());
+                   if (!optPath)
+                       return;
+                   // The collection saves through a temporary file, so a
+                   // failed save leaves an existing file as it was.
+                   if (!m_scales.WriteToFile(PathBytes(*optPath), 0, 200))
+                       m_Prompts.ShowWarning(this, WritingFailedText(m_scales.m_Error.GetError()));
+               });
+}
+} // namespace quenbar

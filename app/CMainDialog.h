@@ -1,0 +1,84 @@
+#pragma once
+// The main window (template 102): the list of scales and the buttons that
+// open, add, edit, export and save them. It owns the collection that the list
+// shows; line i of the list always shows dataset i.
+
+#include <exception>
+
+#include <QDialog>
+#include <QIcon>
+
+#include "tunfile/CScaleCollection.h"
+
+class QContextMenuEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace quenbar
+{
+class CScaleListBox;
+class IUserPrompts;
+
+class CMainDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// All modal boxes go through Prompts, which must outlive the dialog.
+    explicit CMainDialog(IUserPrompts& Prompts, QWidget* pParent = nullptr);
+    ~CMainDialog() override;
+    CMainDialog(const CMainDialog&) = delete;
+    CMainDialog& operator=(const CMainDialog&) = delete;
+
+    /// Rebuilds the list from the collection and keeps the selected index
+    /// (the last line when it is gone, the first when nothing was selected).
+    void RefreshList();
+    /// The dataset of the selected line; nullptr when no line is selected.
+    CScaleDataset* GetSelectedDataset();
+    /// Offered every key pressed in the list: Ctrl+Up and Ctrl+Down move the
+    /// selected scale, Ctrl+Del removes it (-2, handled); -1 leaves the key to
+    /// the list.
+    int OnVKeyToItem(int nKey, CScaleListBox* pListBox, int nCaret);
+    /// Window-menu commands: the About entry opens the About box.
+    void OnSysCommand(unsigned nID, long long lParam);
+
+    void OnOpenMsfFile();
+    void OnAddScale();
+    void OnExportScale();
+    void OnSaveMsfFile();
+    void OnEditScale();
+
+    /// The text of the list line for a dataset: channels or "ALL", a tab, the name.
+    static QString MakeListLine(const CScaleDataset& Dataset);
+
+    CScaleListBox* m_list = nullptr;
+    QIcon m_hIcon;
+    CScaleCollection m_scales;
+
+    // The window menu as this platform offers it: a context menu.
+    QMenu* m_pSystemMenu = nullptr;
+    QPushButton* m_pOpenButton = nullptr;   ///< 1001
+    QPushButton* m_pAddButton = nullptr;    ///< 1006
+    QPushButton* m_pEditButton = nullptr;   ///< 1009, the default button
+    QPushButton* m_pExportButton = nullptr; ///< 1005
+    QPushButton* m_pSaveButton = nullptr;   ///< 1002
+    QPushButton* m_pExitButton = nullptr;   ///< 2
+
+protected:
+    bool OnInitDialog();
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
+private:
+    /// Runs a command so that nothing it throws reaches the event loop: the
+    /// reason is shown behind the command's own failure text and the list is
+    /// rebuilt from the collection.
+    template <typename FnPrefix, typename FnBody>
+    void RunCommand(FnPrefix&& fnPrefix, FnBody&& fnBody);
+    void ReportUnexpected(const QString& strPrefix, const std::exception& Error);
+    QString ReadingFailedText(const QString& strPath, const std::string& strError) const;
+    QString WritingFailedText(const std::string& strError) const;
+
+    IUserPrompts& m_Prompts;
+};
+} // namespace quenbar

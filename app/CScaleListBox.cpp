@@ -1,0 +1,124 @@
+#include "app/CScaleListBox.h"
+
+#include <QKeyEvent>
+
+#include "app/CScaleListDelegate.h"
+
+namespace quenbar
+{
+CScaleListBox::CScaleListBox(int nTabWidth, int nColumnWidth, QWidget* pParent)
+    : QListWidget(pParent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    // Lines run down the first column, then on in the next one to the right.
+    setFlow(QListView::TopToBottom);
+    setWrapping(true);
+    setResizeMode(QListView::Fixed);
+    setUniformItemSizes(true);
+    setSpacing(0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    setItemDelegate(new CScaleListDelegate(nTabWidth, nColumnWidth, this));
+}
+
+int CScaleListBox::GetCurSel() const
+{
+    const QModelIndexList lstSelected = selectionModel()->selectedIndexes();
+    return lstSelected.isEmpty() ? -1 : lstSelected.first().row();
+}
+
+void CScaleListBox::SetCurSel(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= count())
+    {
+        clearSelection();
+        return;
+    }
+    setCurrentRow(nIndex, QItemSelectionModel::ClearAndSelect);
+}
+
+int CScaleListBox::VirtualKeyOf(int nQtKey)
+{
+    switch (nQtKey)
+    {
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+        return 0x12;
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    case Qt::Key_End:
+        return 0x23;
+    case Qt::Key_Home:
+        return 0x24;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return 0x2D;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    default:
+        break;
+    }
+    if ((nQtKey >= Qt::Key_0 && nQtKey <= Qt::Key_9) ||
+        (nQtKey >= Qt::Key_A && nQtKey <= Qt::Key_Z))
+        return nQtKey; // digits and letters share their codes with ASCII
+    return 0;
+}
+
+void CScaleListBox::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (m_fnKeyToItem)
+    {
+        m_bControlDown = (pEvent->modifiers() & Qt::ControlModifier) != 0;
+        const int nResult = m_fnKeyToItem(VirtualKeyOf(pEvent->key()), this, currentRow());
+        m_bControlDown = false;
+        if (nResult == -2)
+        {
+            pEvent->accept();
+            return;
+        }
+    }
+    QListWidget::keyPressEvent(pEvent);
+}
+
+QItemSelectionModel::SelectionFlags CScaleListBox::selectionCommand(const QModelIndex& Index,
+                                                                    const QEvent* pEvent) const
+{
+    // A single-selection list box never gives up its selection to a click
+    // (with or without Ctrl), to a click into the empty area or to Ctrl with a
+    // navigation key: the line reached is simply selected.
+    if (selectionMode() != QAbstractItemView::SingleSelection)
+        return QListWidget::selectionCommand(Index, pEvent);
+    if (!Index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    if (pEvent != nullptr && pEvent->type() == QEvent::MouseButtonRelease)
+        return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+} // namespace quenbar

@@ -1,0 +1,51 @@
+#pragma once
+// The list box of the main window: one line per scale, flowing down and then
+// into further columns, tabs expanded at regular stops. Every key pressed in it
+// is first offered to its owner, which may handle it completely; otherwise the
+// list does what a plain single-selection list does.
+
+#include <functional>
+
+#include <QListWidget>
+
+namespace quenbar
+{
+class CScaleListBox : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    /// Virtual key, the list, the caret index -> -2 handled, -1 default action.
+    using FnKeyToItem = std::function<int(int nVirtualKey, CScaleListBox* pList, int nCaret)>;
+
+    /// nTabWidth: pixels between tab stops; nColumnWidth: width of a column.
+    CScaleListBox(int nTabWidth, int nColumnWidth, QWidget* pParent = nullptr);
+
+    void SetKeyHandler(FnKeyToItem fnKeyToItem) { m_fnKeyToItem = std::move(fnKeyToItem); }
+    /// While a key is offered to the owner: whether a Control key was down.
+    bool IsControlDown() const { return m_bControlDown; }
+
+    /// The selected line, -1 when none is selected.
+    int GetCurSel() const;
+    /// Selects a line and makes it the caret; -1 or a line beyond the end
+    /// selects nothing.
+    void SetCurSel(int nIndex);
+
+    /// The window system's code of a key that the owner may look at (arrows,
+    /// Delete, ...); 0 for keys it does not name.
+    static int VirtualKeyOf(int nQtKey);
+
+    static constexpr int VK_UP = 0x26;
+    static constexpr int VK_DOWN = 0x28;
+    static constexpr int VK_DELETE = 0x2E;
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& Index,
+                                                         const QEvent* pEvent) const override;
+
+private:
+    FnKeyToItem m_fnKeyToItem;
+    bool m_bControlDown = false;
+};
+} // namespace quenbar

@@ -1,0 +1,86 @@
+#include "app/CScaleListDelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace quenbar
+{
+namespace
+{
+// Space between the line's left edge and its text, as a list box leaves it.
+constexpr int TEXT_MARGIN = 2;
+} // namespace
+
+CScaleListDelegate::CScaleListDelegate(int nTabWidth, int nColumnWidth, QObject* pParent)
+    : QStyledItemDelegate(pParent), m_nTabWidth(nTabWidth > 0 ? nTabWidth : 1),
+      m_nColumnWidth(nColumnWidth)
+{
+}
+
+QList<int> CScaleListDelegate::PieceOffsets(const QString& strLine, const QFontMetrics& Metrics,
+                                            int nTabWidth)
+{
+    QList<int> lstOffsets;
+    int nX = 0;
+    qsizetype nStart = 0;
+    for (;;)
+    {
+        lstOffsets.append(nX);
+        const qsizetype nTab = strLine.indexOf(QLatin1Char('\t'), nStart);
+        if (nTab < 0)
+            break;
+        nX += Metrics.horizontalAdvance(strLine.mid(nStart, nTab - nStart));
+        // The next stop strictly to the right of the text so far.
+        nX = (nX / nTabWidth + 1) * nTabWidth;
+        nStart = nTab + 1;
+    }
+    return lstOffsets;
+}
+
+void CScaleListDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& Option,
+                               const QModelIndex& Index) const
+{
+    QStyleOptionViewItem Opt(Option);
+    initStyleOption(&Opt, Index);
+    const QString strLine = Opt.text;
+    Opt.text.clear();
+    const QWidget* pWidget = Opt.widget;
+    QStyle* pStyle = pWidget != nullptr ? pWidget->style() : QApplication::style();
+    // Background, selection and focus frame as the style draws them; the text
+    // is ours because the style knows no tab stops.
+    pStyle->drawControl(QStyle::CE_ItemViewItem, &Opt, pPainter, pWidget);
+
+    pPainter->save();
+    const bool bSelected = (Opt.state & QStyle::State_Selected) != 0;
+    const QPalette::ColorGroup Group = (Opt.state & QStyle::State_Enabled) == 0 ? QPalette::Disabled
+                                       : (Opt.state & QStyle::State_Active) != 0
+                                           ? QPalette::Active
+                                           : QPalette::Inactive;
+    pPainter->setPen(
+        Opt.palette.color(Group, bSelected ? QPalette::HighlightedText : QPalette::Text));
+    pPainter->setFont(Opt.font);
+    const QRect Rect = Opt.rect.adjusted(TEXT_MARGIN, 0, -TEXT_MARGIN, 0);
+    pPainter->setClipRect(Opt.rect);
+    const QFontMetrics& Metrics = Opt.fontMetrics;
+    const QList<int> lstOffsets = PieceOffsets(strLine, Metrics, m_nTabWidth);
+    const QStringList lstPieces = strLine.split(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < lstPieces.size() && i < lstOffsets.size(); ++i)
+    {
+        const int nLeft = Rect.left() + lstOffsets[i];
+        if (nLeft >= Rect.right())
+            break;
+        const int nAvailable = Rect.right() - nLeft + 1;
+        const QString strPiece =
+            Metrics.elidedText(lstPieces[i], Qt::ElideRight, nAvailable, Qt::TextSingleLine);
+        pPainter->drawText(QRect(nLeft, Rect.top(), nAvailable, Rect.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, strPiece);
+    }
+    pPainter->restore();
+}
+
+QSize CScaleListDelegate::sizeHint(const QStyleOptionViewItem& Option,
+                                   const QModelIndex& /*Index*/) const
+{
+    return QSize(m_nColumnWidth, Option.fontMetrics.height());
+}
+} // namespace quenbar

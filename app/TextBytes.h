@@ -1,0 +1,24 @@
+#pragma once
+// Texts in tuning files are 8-bit bytes with no declared encoding. The editor
+// shows them as UTF-8 when they are valid UTF-8 and as Windows-1252 otherwise,
+// and stores what the user types as UTF-8.
+
+#include <string>
+
+#include <QString>
+
+namespace quenbar
+{
+/// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+/// nothing above U+10FFFF).
+bool IsValidUtf8(const std::string& strBytes);
+
+/// The bytes of a file text as the user sees them.
+QString DecodeFileText(const std::string& strBytes);
+
+/// What the user typed, as the bytes a dataset keeps.
+std::string EncodeUserText(const QString& strText);
+
+/// Message and prompt texts use "\r\n" for a line break; widgets want "\n".
+QString ToDisplayLines(const QString& strText);
+} // namespace quenbar

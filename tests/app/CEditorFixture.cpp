@@ -1,0 +1,117 @@
+#include "CEditorFixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <QFile>
+#include <QTest>
+
+namespace quenbar::test
+{
+std::string TuningFileText(const std::string& strName, const std::string& strChannels)
+{
+    CScaleDataset Dataset;
+    Dataset.m_strName = strName;
+    EXPECT_TRUE(Dataset.SetChannelAssignment(strChannels)) << strChannels;
+    std::ostringstream Stream;
+    EXPECT_TRUE(Dataset.WriteToStream(Stream, 0, 200)) << Dataset.m_Error.GetError();
+    return Stream.str();
+}
+
+std::string MultipleScaleText(std::initializer_list<const char*> lstNames)
+{
+    CScaleCollection Collection;
+    for (const char* pszName : lstNames)
+    {
+        Collection.m_lstDatasets.emplace_back();
+        Collection.m_lstDatasets.back().m_strName = pszName;
+    }
+    std::ostringstream Stream;
+    EXPECT_TRUE(Collection.WriteToStream(Stream, 0, 200)) << Collection.m_Error.GetError();
+    return Stream.str();
+}
+
+std::string ReadFileBytes(const QString& strPath)
+{
+    std::ifstream Stream(QFile::encodeName(strPath).toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+}
+
+void CEditorFixture::SetUp()
+{
+    ASSERT_TRUE(m_Dir.isValid());
+    m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+}
+
+void CEditorFixture::TearDown()
+{
+    m_pDialog.reset();
+    EXPECT_TRUE(m_Prompts.AllAnswersUsed()) << "a scripted answer was never asked for";
+}
+
+void CEditorFixture::SetScales(std::initializer_list<const char*> lstNames, int nSelected)
+{
+    m_pDialog->m_scales.m_lstDatasets.clear();
+    for (const char* pszName : lstNames)
+    {
+        m_pDialog->m_scales.m_lstDatasets.emplace_back();
+        m_pDialog->m_scales.m_lstDatasets.back().m_strName = pszName;
+    }
+    m_pDialog->RefreshList();
+    List()->SetCurSel(nSelected);
+}
+
+QString CEditorFixture::WriteFile(const QString& strName, const std::string& strBytes)
+{
+    const QString strPath = PathOf(strName);
+    std::ofstream Stream(QFile::encodeName(strPath).toStdString(), std::ios::binary);
+    Stream.write(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));
+    EXPECT_TRUE(Stream.good()) << strPath.toStdString();
+    return strPath;
+}
+
+QString CEditorFixture::PathOf(const QString& strName) const
+{
+    return m_Dir.filePath(strName);
+}
+
+QStringList CEditorFixture::Lines() const
+{
+    QStringList lstLines;
+    for (int i = 0; i < List()->count(); ++i)
+        lstLines.append(List()->item(i)->text());
+    return lstLines;
+}
+
+QStringList CEditorFixture::Names() const
+{
+    QStringList lstNames;
+    for (const CScaleDataset& Dataset : m_pDialog->m_scales.m_lstDatasets)
+        lstNames.append(QString::fromStdString(Dataset.m_strName));
+    return lstNames;
+}
+
+void CEditorFixture::PressKey(Qt::Key eKey, Qt::KeyboardModifiers Modifiers)
+{
+    QTest::keyClick(List(), eKey, Modifiers);
+}
+
+::testing::AssertionResult CEditorFixture::ListMatchesCollection() const
+{
+    const QStringList lstLines = Lines();
+    const auto& lstDatasets = m_pDialog->m_scales.m_lstDatasets;
+    if (static_cast<std::size_t>(lstLines.size()) != lstDatasets.size())
+        return ::testing::AssertionFailure()
+               << lstLines.size() << " lines for " << lstDatasets.size() << " datasets";
+    int i = 0;
+    for (const CScaleDataset& Dataset : lstDatasets)
+    {
+        if (lstLines[i] != CMainDialog::MakeListLine(Dataset))
+            return ::testing::AssertionFailure()
+                   << "line " << i << " is '" << lstLines[i].toStdString() << "'";
+        ++i;
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace quenbar::test

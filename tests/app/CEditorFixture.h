@@ -1,0 +1,57 @@
+#pragma once
+// A main window with scripted boxes, a private folder for files, and helpers
+// to look at the list and the collection.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include "CScriptedPrompts.h"
+#include "app/CMainDialog.h"
+#include "app/CScaleListBox.h"
+
+namespace quenbar::test
+{
+/// The text of a version-2.00 tuning file for one scale, as the writer makes it.
+std::string TuningFileText(const std::string& strName, const std::string& strChannels = "");
+/// The text of a multiple-scale file with one scale per name.
+std::string MultipleScaleText(std::initializer_list<const char*> lstNames);
+/// The bytes of a file; empty when it cannot be read.
+std::string ReadFileBytes(const QString& strPath);
+
+class CEditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Replaces the collection by scales with these names (no channels),
+    /// rebuilds the list and selects nSelected (-1: nothing).
+    void SetScales(std::initializer_list<const char*> lstNames, int nSelected = 0);
+    /// Writes a file into the private folder and returns its full path.
+    QString WriteFile(const QString& strName, const std::string& strBytes);
+    QString PathOf(const QString& strName) const;
+
+    /// The lines of the list as shown.
+    QStringList Lines() const;
+    /// The names of the collection's datasets, in order (bytes as UTF-8/ASCII).
+    QStringList Names() const;
+    int Selected() const { return m_pDialog->m_list->GetCurSel(); }
+    CScaleListBox* List() const { return m_pDialog->m_list; }
+    /// Sends a key to the list as a user presses it.
+    void PressKey(Qt::Key eKey, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
+    /// The list box keeps its lines in step with the collection.
+    ::testing::AssertionResult ListMatchesCollection() const;
+
+    CScriptedPrompts m_Prompts;
+    std::unique_ptr<CMainDialog> m_pDialog;
+    QTemporaryDir m_Dir;
+};
+} // namespace quenbar::test
