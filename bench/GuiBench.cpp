@@ -1,0 +1,154 @@
+// The editor's list with 10,000 scales: rebuilding it, moving the last scale
+// with Ctrl+Down, and opening a 10,000-scale multiple-scale file until the
+// list shows it. Each case reports the time per scale.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "VariedDatasets.h"
+#include "app/CMainDialog.h"
+#include "app/CScaleListBox.h"
+#include "app/IUserPrompts.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using quenbar::CMainDialog;
+using quenbar::EAnswer;
+
+constexpr int SCALE_COUNT = 10000;
+
+// Answers every box at once: the file box with the prepared file, the
+// question with Yes.
+class CInstantPrompts : public quenbar::IUserPrompts
+{
+public:
+    std::optional<QString> AskFileName(QWidget*, const quenbar::CFileBox&) override
+    {
+        return m_strPath;
+    }
+    EAnswer AskYesNoCancel(QWidget*, const QString&) override { return EAnswer::Yes; }
+    void ShowWarning(QWidget*, const QString& strText) override
+    {
+        qFatal("unexpected message: %s", qPrintable(strText));
+    }
+    bool AskText(QWidget*, const QString&, QString&) override { return false; }
+    void ShowAbout(QWidget*) override {}
+
+    QString m_strPath;
+};
+
+struct SFixture
+{
+    SFixture()
+        : Folder(fs::temp_directory_path() / ("quenbar-gui-bench-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(Folder);
+        const std::string strPath = (Folder / "many.msf").string();
+        quenbar::CScaleCollection Collection = quenbar::bench::MakeVariedCollection(SCALE_COUNT);
+        if (!Collection.WriteToFile(strPath, 0, 200))
+            qFatal("cannot write %s", strPath.c_str());
+        Prompts.m_strPath = QString::fromStdString(strPath);
+        pDialog = std::make_unique<CMainDialog>(Prompts);
+        pDialog->m_scales = std::move(Collection);
+        pDialog->show();
+        pDialog->RefreshList();
+        QApplication::processEvents();
+    }
+    ~SFixture()
+    {
+        pDialog.reset();
+        fs::remove_all(Folder);
+    }
+
+    fs::path Folder;
+    CInstantPrompts Prompts;
+    std::unique_ptr<CMainDialog> pDialog;
+};
+
+SFixture& Fixture()
+{
+    static SFixture s_Fixture;
+    return s_Fixture;
+}
+
+void ReportPerScale(benchmark::State& State)
+{
+    State.counters["per_scale"] = benchmark::Counter(
+        SCALE_COUNT, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Rebuilding the list and letting it lay out and paint.
+void BM_RefreshList(benchmark::State& State)
+{
+    CMainDialog& Dialog = *Fixture().pDialog;
+    for (auto _ : State)
+    {
+        Dialog.RefreshList();
+        QApplication::processEvents();
+    }
+    if (Dialog.m_list->count() != SCALE_COUNT)
+        State.SkipWithError("the list lost scales");
+    ReportPerScale(State);
+}
+BENCHMARK(BM_RefreshList)->Unit(benchmark::kMillisecond);
+
+// Ctrl+Down on the line before the last: the walk to the selected scale, the
+// move and the rebuilt list.
+void BM_CtrlDownAtTheEnd(benchmark::State& State)
+{
+    CMainDialog& Dialog = *Fixture().pDialog;
+    for (auto _ : State)
+    {
+        State.PauseTiming();
+        Dialog.m_list->SetCurSel(SCALE_COUNT - 2);
+        QApplication::processEvents();
+        State.ResumeTiming();
+        QTest::keyClick(Dialog.m_list, Qt::Key_Down, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    if (Dialog.m_list->GetCurSel() != SCALE_COUNT - 1)
+        State.SkipWithError("the scale did not move");
+    ReportPerScale(State);
+}
+BENCHMARK(BM_CtrlDownAtTheEnd)->Unit(benchmark::kMillisecond);
+
+// Open MSF-file into a full list (answered Yes: replace) until the list is
+// laid out and painted.
+void BM_OpenMsfFile(benchmark::State& State)
+{
+    CMainDialog& Dialog = *Fixture().pDialog;
+    const auto nBytes = static_cast<int64_t>(fs::file_size(Fixture().Folder / "many.msf"));
+    for (auto _ : State)
+    {
+        Dialog.OnOpenMsfFile();
+        QApplication::processEvents();
+    }
+    if (Dialog.m_list->count() != SCALE_COUNT)
+        State.SkipWithError("the file did not open");
+    State.SetBytesProcessed(State.iterations() * nBytes);
+    ReportPerScale(State);
+}
+BENCHMARK(BM_OpenMsfFile)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
