@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Looks at the editor as a user would: starts the real program in a virtual X
+# display with a light window manager, drives it with real key presses and
+# mouse clicks, and takes a screenshot after each step.
+#
+#   bash scripts/gui-tour.sh [OUTPUT_FOLDER]      (default build/gui-tour)
+#   QUENBAR_BIN=path/to/quenbar bash scripts/gui-tour.sh
+#   bash scripts/gui-tour.sh --update-docs        also refresh docs/screenshot.png
+#
+# The tour opens tests/app/data/tour.msf through the real file box (twice, the
+# second time answering the question with Escape), moves a
+# scale with Ctrl+Down, opens the name prompt with Enter and the About box
+# through the window's context menu, then ends the program with Escape.
+# (The scales in that file are equal-tempered placeholders with names.)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+UPDATE_DOCS=0
+OUT=build/gui-tour
+for arg in "$@"; do
+    case "$arg" in
+    --update-docs) UPDATE_DOCS=1 ;;
+    *) OUT=$arg ;;
+    esac
+done
+
+bash scripts/deps.sh --gui-tour
+BIN=${QUENBAR_BIN:-build/default/app/quenbar}
+if [[ ! -x "$BIN" ]]; then
+    cmake --preset default
+    cmake --build --preset default --target quenbar
+fi
+BIN=$(realpath "$BIN")
+mkdir -p "$OUT"
+OUT=$(realpath "$OUT")
+WORK=$(mktemp -d)
+cp tests/app/data/tour.msf "$WORK/"
+
+# A display number nobody uses.
+N=90
+while [[ -e /tmp/.X$N-lock || -e /tmp/.X11-unix/X$N ]]; do N=$((N + 1)); done
+export DISPLAY=:$N
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+PIDS=()
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+Xvfb "$DISPLAY" -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+PIDS+=($!)
+sleep 1
+
+# The file box starts in the working folder, where the tour file lies.
+(cd "$WORK" && exec "$BIN") >"$OUT/quenbar.log" 2>&1 &
+APP=$!
+PIDS+=("$APP")
+
+WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
+sleep 0.5
+
+shot() { # name: the whole screen, and the main window with its frame
+    sleep 0.6
+    /usr/bin/import -window root "$OUT/$1-screen.png"
+    local left right top bottom geometry
+    read -r left right top bottom < <(xprop -id "$WID" _NET_FRAME_EXTENTS |
+        sed 's/.*= //; s/,//g')
+    geometry=$(xwininfo -id "$WID" |
+        awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+            /Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+            /Width:/{w=$2} /Height:/{h=$2}
+            END{print w+l+r "x" h+t+b "+" x-l "+" y-t}')
+    /usr/bin/convert "$OUT/$1-screen.png" -crop "$geometry" +repage "$OUT/$1-window.png"
+    echo "screenshot $OUT/$1-screen.png"
+}
+
+# Clicks at a point of the main window given in dialog units of its template
+# (290 x 182), which scale linearly with the window's size.
+click_at() { # x y [button]
+    local w h
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    w=$WIDTH
+    h=$HEIGHT
+    xdotool mousemove --window "$WID" $(($1 * w / 290)) $(($2 * h / 182)) click "${3:-1}"
+}
+
+shot 1-empty
+
+# Open MSF-file: a mouse click on the button, the path typed into the file box.
+click_at 33 147
+xdotool search --sync --onlyvisible --name '^Open$' >/dev/null
+sleep 0.5
+shot 2-open-box
+xdotool type --delay 20 "$WORK/tour.msf"
+xdotool key Return
+sleep 1
+shot 3-opened-list
+
+# Opening again into the full list asks first; Escape means Cancel.
+click_at 33 147
+xdotool search --sync --onlyvisible --name '^Open$' >/dev/null
+sleep 0.5
+xdotool type --delay 20 "$WORK/tour.msf"
+xdotool key Return
+xdotool search --sync --onlyvisible --name '^quenbar$' >/dev/null
+shot 3-question
+xdotool key Escape
+sleep 0.3
+
+# Select the second scale with the mouse (the first column's second line)
+# and move it down twice with Ctrl+Down.
+click_at 40 $((19 + 3 + 8 + 4))
+xdotool key ctrl+Down ctrl+Down
+shot 4-moved
+
+# Enter triggers Edit Scale: the name prompt; Escape twice leaves both prompts.
+xdotool key Return
+xdotool search --sync --onlyvisible --name '^Dialog$' >/dev/null
+shot 5-name-prompt
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+sleep 0.3
+
+# The About entry in the window's context menu.
+click_at 150 170 3
+shot 6-context-menu
+xdotool key o
+xdotool search --sync --onlyvisible --name 'Info über Quenbar' >/dev/null
+shot 7-about
+xdotool key Return
+sleep 0.3
+
+# Escape ends the program at once, without a question.
+xdotool windowfocus "$WID" key Escape
+for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$APP" 2>/dev/null; then
+    echo "the editor did not end on Escape" >&2
+    exit 1
+fi
+echo "the editor ended on Escape"
+
+if ((UPDATE_DOCS)); then
+    mkdir -p "$ROOT/docs"
+    cp "$OUT/4-moved-window.png" "$ROOT/docs/screenshot.png"
+    echo "updated docs/screenshot.png"
+fi
