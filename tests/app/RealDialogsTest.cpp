@@ -91,6 +91,9 @@ protected:
             });
     }
 
+    // Qt's file box stores its folders and views in the user's settings; as
+    // in the editor, they go to a folder that is removed afterwards.
+    const CNoSettingsScope m_NoSettings;
     QTemporaryDir m_Dir;
     CQtUserPrompts m_Prompts;
     CBoxAnswerer m_Answerer;
@@ -120,6 +123,15 @@ TEST_F(RealDialogsTest, OpenTwiceThroughTheFileBoxWithTheQuestionInBetween)
                 });
     m_pDialog->OnOpenMsfFile();
     EXPECT_EQ(Lines().size(), 8);
+}
+
+TEST_F(RealDialogsTest, TheFileBoxLeavesItsStateInThePrivateSettingsFolder)
+{
+    const QString strPath = WriteFile(QStringLiteral("one.msf"), MultipleScaleText({"A"}));
+    ThenFileName(strPath, QFileDialog::AcceptOpen);
+    m_pDialog->OnOpenMsfFile();
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("ALL\tA")});
+    EXPECT_TRUE(QFile::exists(m_NoSettings.Path() + QStringLiteral("/QtProject.conf")));
 }
 
 TEST_F(RealDialogsTest, SaveAddsTheExtensionBeforeAskingToOverwrite)
@@ -315,6 +327,7 @@ TEST(FileBoxSetupTest, FiltersExtensionsAndModes)
          QStringLiteral("msf"),
          {"Orvelia multiple scale files (*.msf)", "All files (*.*)"}},
     };
+    const CNoSettingsScope NoSettings;
     for (const auto& Case : vCases)
     {
         QFileDialog Dialog;
