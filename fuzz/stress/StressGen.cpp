@@ -256,7 +256,7 @@ void WriteFormulaExtremes(CStressWriter& Writer)
                          FormulaDataset(strFormula));
     // Everything at once, chained so that each result feeds the next.
     Writer.WriteText("formula-chain.tun",
-                     FormulaDataset("#>-1 *1e308 /4.9e-324 %1e308 +-1e308 ~-999"));
+                     FormulaDataset("#>-1 *1e308 /4.9e-324 %1e308 +-1e308 ~999"));
 
     for (const std::string& strNumber : vstrRefused)
     {

@@ -4,74 +4,27 @@
 // the failure and leave the previous file byte for byte as it was, with no
 // temporary file beside it, for tuning files and multiple-scale files alike.
 
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "scale/CScaleDataset.h"
+#include "tests/tunfile/SaveFaultHelpers.h"
 #include "tunfile/CScaleCollection.h"
 #include "tunfile/SafeFile.h"
-
-namespace fs = std::filesystem;
 
 namespace quenbar
 {
 namespace
 {
-/// The account that the permission tests drop to when they run as root.
-constexpr uid_t NOBODY = 65534;
-
-std::string ReadBytes(const fs::path& Path)
-{
-    std::ifstream Stream(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FolderEntries(const fs::path& Folder)
-{
-    std::vector<std::string> vstrNames;
-    std::error_code Error;
-    for (const fs::directory_entry& Entry : fs::directory_iterator(Folder, Error))
-        vstrNames.push_back(Entry.path().filename().string());
-    std::sort(vstrNames.begin(), vstrNames.end());
-    return vstrNames;
-}
-
-/// The previous file still holds exactly its old bytes, and the folder holds
-/// exactly the files it held before the save: no temporary file is left.
-::testing::AssertionResult LeftAsItWas(const fs::path& File, const std::string& strOldBytes,
-                                       const std::vector<std::string>& vstrEntriesBefore)
-{
-    const std::string strNow = ReadBytes(File);
-    if (strNow != strOldBytes)
-    {
-        return ::testing::AssertionFailure() << File << " changed: " << strNow.size()
-                                             << " bytes instead of " << strOldBytes.size();
-    }
-    const std::vector<std::string> vstrEntries = FolderEntries(File.parent_path());
-    if (vstrEntries != vstrEntriesBefore)
-    {
-        ::testing::AssertionResult Result = ::testing::AssertionFailure();
-        Result << "the folder holds:";
-        for (const std::string& strName : vstrEntries)
-            Result << " " << strName;
-        return Result;
-    }
-    return ::testing::AssertionSuccess();
-}
+using namespace savefault;
 
 CScaleDataset MakeDataset(const std::string& strName)
 {
@@ -135,53 +88,6 @@ const SSaver MULTIPLE_SCALE_FILE{
         return Previous.WriteToFile(strPath, 0, 200);
     }};
 
-/// Runs fnChild in a child process as an unprivileged user when the tests run
-/// as root (root passes every permission check), else in a child as is.
-/// Returns the child's exit code.
-int RunUnprivileged(const std::function<int()>& fnChild)
-{
-    const pid_t nPid = ::fork();
-    if (nPid == 0)
-    {
-        if (::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
-            ::_exit(90);
-        ::_exit(fnChild());
-    }
-    int nStatus = 0;
-    if (nPid < 0 || ::waitpid(nPid, &nStatus, 0) != nPid)
-        return 91;
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 92;
-}
-
-/// Lowers the file size limit for the lifetime of the object: a write beyond
-/// it fails with EFBIG, as a full device fails with ENOSPC.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t nBytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_Old);
-        m_pfnOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit = m_Old;
-        Limit.rlim_cur = nBytes;
-        m_bActive = ::setrlimit(RLIMIT_FSIZE, &Limit) == 0;
-    }
-    ~CFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_pfnOldHandler);
-    }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-
-    bool IsActive() const { return m_bActive; }
-
-private:
-    rlimit m_Old{};
-    void (*m_pfnOldHandler)(int) = nullptr;
-    bool m_bActive = false;
-};
-
 class CSaveFaultTest : public ::testing::TestWithParam<SSaver>
 {
 protected:
@@ -196,8 +102,7 @@ protected:
 
     void TearDown() override
     {
-        if (!m_MountPoint.empty())
-            ::umount2(m_MountPoint.c_str(), MNT_DETACH);
+        m_pDevice.reset();
         std::error_code Error;
         for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(m_Folder, Error))
         {
@@ -217,28 +122,18 @@ protected:
 
     fs::path m_Folder;
     fs::path m_File;
-    fs::path m_MountPoint;
+    std::unique_ptr<CSmallDevice> m_pDevice;
 };
 
 TEST_P(CSaveFaultTest, FullDeviceKeepsThePreviousFile)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small tmpfs needs root; FileSizeLimit covers this case";
     const fs::path Device = m_Folder / "device";
-    fs::create_directories(Device);
-    if (::mount("tmpfs", Device.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs mount here; FileSizeLimit covers this case";
-    m_MountPoint = Device;
+    m_pDevice = std::make_unique<CSmallDevice>(Device);
+    if (!m_pDevice->IsMounted())
+        GTEST_SKIP() << "a small tmpfs needs root; FileSizeLimit covers this case";
     m_File = Device / m_File.filename();
-
     const std::string strOld = SavePreviousFile();
-    {
-        // Fill the device to its last byte.
-        std::ofstream Filler(Device / "filler", std::ios::binary);
-        const std::string strBlock(4096, 'f');
-        while (Filler.write(strBlock.data(), static_cast<std::streamsize>(strBlock.size())))
-            Filler.flush();
-    }
+    m_pDevice->FillUp();
     const std::vector<std::string> vstrBefore = FolderEntries(Device);
 
     std::string strError;
@@ -338,21 +233,15 @@ TEST_P(CSaveFaultTest, ReadOnlyFolderKeepsThePreviousFile)
 {
     const std::string strOld = SavePreviousFile();
     const std::vector<std::string> vstrBefore = FolderEntries(m_Folder);
-    fs::permissions(m_Folder, fs::perms::owner_read | fs::perms::owner_exec |
-                                  fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-
-    const SSaver Saver = GetParam();
-    const std::string strPath = m_File.string();
-    const int nChild = RunUnprivileged(
-        [&]
-        {
-            std::string strError;
-            if (Saver.fnSave(strPath, 0, 200, strError))
-                return 1;
-            return strError == ERROR_OPENING_FILE ? 0 : 2;
-        });
-    EXPECT_EQ(nChild, 0) << "1: the save succeeded; 2: another message";
+    MakeReadOnly(m_Folder);
+    std::string strError;
+    bool bSaved = true;
+    {
+        COrdinaryUser User;
+        bSaved = GetParam().fnSave(m_File.string(), 0, 200, strError);
+    }
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(strError, ERROR_OPENING_FILE);
     EXPECT_TRUE(LeftAsItWas(m_File, strOld, vstrBefore));
 }
 
@@ -365,19 +254,15 @@ TEST_P(CSaveFaultTest, ReplaceDeniedAtTheEndLeavesNoTemporaryFile)
     // refused at the final rename.
     const std::string strOld = SavePreviousFile();
     const std::vector<std::string> vstrBefore = FolderEntries(m_Folder);
-    fs::permissions(m_Folder, fs::perms::all | fs::perms::sticky_bit);
-
-    const SSaver Saver = GetParam();
-    const std::string strPath = m_File.string();
-    const int nChild = RunUnprivileged(
-        [&]
-        {
-            std::string strError;
-            if (Saver.fnSave(strPath, 0, 200, strError))
-                return 1;
-            return strError == ERROR_WRITING_FILE ? 0 : 2;
-        });
-    EXPECT_EQ(nChild, 0) << "1: the save succeeded; 2: another message";
+    MakeStickyForEveryone(m_Folder);
+    std::string strError;
+    bool bSaved = true;
+    {
+        COrdinaryUser User;
+        bSaved = GetParam().fnSave(m_File.string(), 0, 200, strError);
+    }
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(strError, ERROR_WRITING_FILE);
     EXPECT_TRUE(LeftAsItWas(m_File, strOld, vstrBefore));
 }
 
