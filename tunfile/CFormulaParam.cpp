@@ -1,6 +1,7 @@
 #include "tunfile/CFormulaParam.h"
 
 #include "scale/IntToString.h"
+#include "tunfile/FormulaNumberText.h"
 #include "tunfile/NumberText.h"
 
 namespace quenbar
@@ -29,7 +30,7 @@ std::string CFormulaParam::ToText() const
     case PARAM_REL_NOTE:
         return ">" + IntToString(m_nNote);
     default:
-        return FloatToString(m_dValue);
+        return FormulaNumberText(m_dValue);
     }
 }
 } // namespace quenbar

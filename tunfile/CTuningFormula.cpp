@@ -6,6 +6,7 @@
 #include "scale/CScaleDataset.h"
 #include "scale/IntToString.h"
 #include "scale/TuningMath.h"
+#include "tunfile/FormulaNumberText.h"
 #include "tunfile/NumberText.h"
 #include "tunfile/TextUtil.h"
 
@@ -176,7 +177,7 @@ bool CTuningFormula::IsWritable() const
 std::string CTuningFormula::ToText() const
 {
     if (m_dFreq > 0.0)
-        return "!" + FloatToString(m_dFreq);
+        return "!" + FormulaNumberText(m_dFreq);
 
     std::string strText;
     strText.reserve(64);
@@ -188,11 +189,11 @@ std::string CTuningFormula::ToText() const
     if (!(m_Param1.m_nKind == PARAM_REL_NOTE && m_Param1.m_nNote == 0))
         AppendItem(" #", m_Param1.ToText());
     if (m_dMul != 1.0)
-        AppendItem(" *", FloatToString(m_dMul));
+        AppendItem(" *", FormulaNumberText(m_dMul));
     if (m_dDiv != 1.0)
-        AppendItem(" /", FloatToString(m_dDiv));
+        AppendItem(" /", FormulaNumberText(m_dDiv));
     if (m_dCents != 0.0)
-        AppendItem(" %", FloatToString(m_dCents));
+        AppendItem(" %", FormulaNumberText(m_dCents));
     if (!(m_Param2.m_nKind == PARAM_VALUE && m_Param2.m_dValue == 0.0))
         AppendItem(" +", m_Param2.ToText());
     if (m_nCount != 0)

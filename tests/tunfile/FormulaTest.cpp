@@ -99,6 +99,9 @@ TEST(FormulaTest, TextReadsAndWritesBack)
         {69, "!440 garbage after it", "!440."},
         {60, "~5 %100 +1 /2 *3 #=1", "#=1 *3. /2. %100. +1. ~5"},
         {60, "\t#=1\n*3\r", "#=1 *3."},
+        {60, "/-0", "/-0."},
+        {60, "*-0.0 #-0", "#-0. *-0."},
+        {60, "/0", "/0."},
     };
     for (const auto& Case : CASES)
         EXPECT_TRUE(ParsesAs(Case.nNote, Case.pszText, Case.pszWritten));
@@ -227,6 +230,19 @@ TEST(FormulaTest, ZeroDivisorGivesInfinityWithoutComplaint)
     std::vector<double> vdFreq = EqualTemperament();
     Parsed(60, "/0").ApplyTo(vdFreq);
     EXPECT_TRUE(std::isinf(vdFreq[60]));
+}
+
+TEST(FormulaTest, NegativeZeroDivisorKeepsItsSignInTheText)
+{
+    // Found by fuzzing: "/-0" written as "/0." turned -infinity into +infinity.
+    const CTuningFormula Formula = Parsed(60, "/-0");
+    const CTuningFormula ReadBack = Parsed(60, Formula.ToText());
+    std::vector<double> vdFirst = EqualTemperament();
+    std::vector<double> vdSecond = EqualTemperament();
+    Formula.ApplyTo(vdFirst);
+    ReadBack.ApplyTo(vdSecond);
+    EXPECT_EQ(vdFirst[60], -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(vdSecond[60], vdFirst[60]);
 }
 
 TEST(FormulaTest, HandMadeFormulasNeverReadOutsideTheTable)

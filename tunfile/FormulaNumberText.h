@@ -1,0 +1,19 @@
+#pragma once
+// The text of a number inside a formula. The sign of a zero is kept ("-0."),
+// because a formula divides by its divisor: /-0 and /0 give infinities of
+// opposite sign, and a formula must read back with the same effect.
+
+#include <cmath>
+#include <string>
+
+#include "tunfile/NumberText.h"
+
+namespace quenbar
+{
+inline std::string FormulaNumberText(double dValue)
+{
+    if (dValue == 0.0 && std::signbit(dValue))
+        return "-0.";
+    return FloatToString(dValue);
+}
+} // namespace quenbar
