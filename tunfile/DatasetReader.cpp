@@ -11,6 +11,7 @@
 #include "scale/IntToString.h"
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/EqualTemperamentTable.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/Lexer.h"
 #include "tunfile/NumberText.h"
@@ -130,6 +131,19 @@ void RebuildFormulas(std::list<CTuningFormula>& lstFormulas,
 }
 } // namespace
 
+namespace
+{
+// InitEqualTemperament with the cached powers: the same table, base and empty
+// formula list, without 128 calls of pow for every dataset of a file.
+void InitEqualTemperamentCached(CScaleDataset& Dataset, int nBaseNote, double dBaseFreq)
+{
+    Dataset.m_dBaseFreq = dBaseFreq;
+    Dataset.m_nBaseNote = nBaseNote;
+    FillEqualTemperament(Dataset.m_vdFreq, nBaseNote, dBaseFreq);
+    Dataset.m_lstFormulas.clear();
+}
+} // namespace
+
 int CScaleDataset::ReadFromFile(const std::string& strPath)
 {
     std::ifstream Stream;
@@ -168,7 +182,7 @@ int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
         case SECTION_TUNING:
             // The listed frequencies already include any keyboard mapping.
             ResetKeyboardMapping();
-            InitEqualTemperament(0, NOTE0_FREQ);
+            InitEqualTemperamentCached(*this, 0, NOTE0_FREQ);
             for (std::size_t n = 0; n < NOTE_COUNT; ++n)
                 m_vdFreq[n] = CentsToFreq(State.anCents[n], NOTE0_FREQ);
             RebuildFormulas(m_lstFormulas, State.anCents);
@@ -186,7 +200,7 @@ int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
                     State.adCents[static_cast<std::size_t>(k)] =
                         dPeriod + State.adCents[static_cast<std::size_t>(k - nHigh)];
             }
-            InitEqualTemperament(0, State.dExactBaseFreq);
+            InitEqualTemperamentCached(*this, 0, State.dExactBaseFreq);
             for (std::size_t n = 0; n < NOTE_COUNT; ++n)
                 m_vdFreq[n] = CentsToFreq(State.adCents[n], State.dExactBaseFreq);
             RebuildFormulas(m_lstFormulas, State.adCents);
@@ -359,7 +373,7 @@ int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
                 nAt = SkipSpace(strText, static_cast<std::size_t>(nPos));
                 if (nAt != strText.size())
                     return Fail(NO_MORE_DATA);
-                InitEqualTemperament(m_nBaseNote, m_dBaseFreq);
+                InitEqualTemperamentCached(*this, m_nBaseNote, m_dBaseFreq);
             }
             break;
 

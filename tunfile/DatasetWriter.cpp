@@ -13,6 +13,7 @@
 #include "scale/CScaleDataset.h"
 #include "scale/IntToString.h"
 #include "scale/TuningMath.h"
+#include "tunfile/EqualTemperamentTable.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/Lexer.h"
 #include "tunfile/NumberText.h"
@@ -169,25 +170,6 @@ bool IsWritableCents(double dCents)
     return std::isfinite(dCents) && std::fabs(dCents) < LARGEST_CENTS;
 }
 
-// 2 to the power of steps twelfths, exactly as the equal-temperament fill
-// computes it; the powers of the usual steps are kept, since every write of a
-// dataset needs 128 of them.
-double EqualTemperedFactor(std::int64_t nSteps)
-{
-    constexpr std::int64_t CACHED_STEPS = 512;
-    static const std::vector<double> s_vdFactors = []
-    {
-        std::vector<double> vdFactors(2 * CACHED_STEPS + 1);
-        for (std::int64_t s = -CACHED_STEPS; s <= CACHED_STEPS; ++s)
-            vdFactors[static_cast<std::size_t>(s + CACHED_STEPS)] =
-                std::pow(2.0, static_cast<double>(s) * TWELFTH);
-        return vdFactors;
-    }();
-    if (nSteps < -CACHED_STEPS || nSteps > CACHED_STEPS)
-        return std::pow(2.0, static_cast<double>(nSteps) * TWELFTH);
-    return s_vdFactors[static_cast<std::size_t>(nSteps + CACHED_STEPS)];
-}
-
 bool IsPlayableFrequency(double dFreq)
 {
     return std::isfinite(dFreq) && dFreq > 0.0;
@@ -247,12 +229,8 @@ std::string PlanWrite(const CScaleDataset& Dataset, bool bV0, bool bV1, bool bV2
         double dBaseFreq = 0.0;
         if (!ReadBackGeneral10(Dataset.m_dBaseFreq, dBaseFreq))
             return std::string("Base frequency") + NOT_WRITTEN;
-        std::vector<double> vdFreq(NOTE_COUNT);
-        for (int i = 0; i < NOTE_COUNT; ++i)
-        {
-            const std::int64_t nSteps = static_cast<std::int64_t>(i) - Dataset.m_nBaseNote;
-            vdFreq[static_cast<std::size_t>(i)] = EqualTemperedFactor(nSteps) * dBaseFreq;
-        }
+        std::vector<double> vdFreq;
+        FillEqualTemperament(vdFreq, Dataset.m_nBaseNote, dBaseFreq);
         Plan.vFormulaTexts.reserve(Dataset.m_lstFormulas.size());
         for (const CTuningFormula& Formula : Dataset.m_lstFormulas)
         {
