@@ -17,6 +17,7 @@
 #include "app/FileBoxes.h"
 #include "app/IUserPrompts.h"
 #include "app/TextBytes.h"
+#include "scala/ScalaImport.h"
 
 namespace quenbar
 {
@@ -286,7 +287,12 @@ void CMainDialog::OnAddScale()
             strPath = *optPath;
             const std::string strPathBytes = PathBytes(strPath);
             CScaleDataset Dataset;
-            if (Dataset.ReadFromFile(strPathBytes) != 1)
+            // A Scala scale is imported with the default keyboard mapping and then
+            // goes on exactly as a tuning file does.
+            const bool bScala = strPath.endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive);
+            const int nResult = bScala ? ImportScalaFile(strPathBytes, Dataset)
+                                       : Dataset.ReadFromFile(strPathBytes);
+            if (nResult != 1)
             {
                 m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Dataset.m_Error.GetError()));
                 return;

@@ -9,9 +9,11 @@ const CFileBox& AddScaleFileBox()
                               {QStringLiteral("Supported tuning files (*.tun;*.tun.*)"),
                                QStringLiteral("Orvelia tuning files (*.tun)"),
                                QStringLiteral("Orvelia embedded tuning files (*.tun.*)"),
+                               QStringLiteral("Scala scale files (*.scl)"),
                                QStringLiteral("All files (*.*)")},
                               {QStringLiteral("*.tun;*.tun.*"), QStringLiteral("*.tun"),
-                               QStringLiteral("*.tun.*"), QStringLiteral("*.*")}};
+                               QStringLiteral("*.tun.*"), QStringLiteral("*.scl"),
+                               QStringLiteral("*.*")}};
     return Box;
 }
 

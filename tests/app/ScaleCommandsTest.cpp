@@ -103,6 +103,44 @@ TEST_F(AddScaleTest, FailuresAreReportedWithPathAndReason)
     }
 }
 
+// A Scala scale is imported with the default mapping (its first degree on
+// middle C at 261.6 Hz) and then named and assigned like a tuning file.
+TEST_F(AddScaleTest, AScalaScaleIsImportedAndGoesOnToEditing)
+{
+    SetScales({"A", "B"}, 0);
+    const QString strPath = WriteFile(QStringLiteral("fifths.SCL"),
+                                      "! fifths.scl\r\nFifths and octaves\r\n 2\r\n3/2\r\n2/1\r\n");
+    m_Prompts.AnswerFile(strPath);
+    m_Prompts.AnswerText(QStringLiteral("Fifths"));
+    m_Prompts.AnswerText(QStringLiteral("5"));
+    m_pDialog->OnAddScale();
+
+    const auto vTexts = m_Prompts.CallsOf(EPrompt::Text);
+    ASSERT_EQ(vTexts.size(), 2u);
+    EXPECT_EQ(vTexts[0].m_strInput, QStringLiteral("Fifths and octaves"));
+    EXPECT_TRUE(m_Prompts.Warnings().isEmpty());
+    EXPECT_EQ(Lines(), (QStringList{"ALL\tA", "ALL\tB", "5\tFifths"}));
+    EXPECT_EQ(Selected(), 2);
+    const CScaleDataset& Added = m_pDialog->m_scales.m_lstDatasets.back();
+    EXPECT_NEAR(Added.m_vdFreq[60], 261.6255653005986, 1e-9);
+    EXPECT_NEAR(Added.m_vdFreq[61], 261.6255653005986 * 1.5, 1e-9);
+    EXPECT_NEAR(Added.m_vdFreq[62], 261.6255653005986 * 2.0, 1e-9);
+}
+
+TEST_F(AddScaleTest, ABrokenScalaScaleIsReportedWithItsLine)
+{
+    const QString strPath =
+        WriteFile(QStringLiteral("broken.scl"), "Broken\n1\nnot a pitch\n");
+    m_Prompts.AnswerFile(strPath);
+    m_pDialog->OnAddScale();
+    const QStringList lstWarnings = m_Prompts.Warnings();
+    ASSERT_EQ(lstWarnings.size(), 1);
+    EXPECT_TRUE(lstWarnings[0].startsWith(ReadingFailed(strPath, QStringLiteral("Line 2: "))))
+        << lstWarnings[0].toStdString();
+    EXPECT_TRUE(m_Prompts.CallsOf(EPrompt::Text).empty());
+    EXPECT_EQ(List()->count(), 0);
+}
+
 TEST_F(AddScaleTest, APathThatCannotBeOpenedSaysSo)
 {
     // A folder passes the box's existence check but is no file to read.
