@@ -161,7 +161,7 @@ TEST(CorpusTest, FullFileReadsAsWritten)
     EXPECT_EQ(Dataset.m_strComments, "backslash \\ and A");
     EXPECT_EQ(Dataset.m_lstKeyword, (std::list<std::string>{"just", "5-limit"}));
     EXPECT_EQ(Dataset.GetChannelAssignmentText(), "1-4,9");
-    EXPECT_EQ(Dataset.m_strFormatSpecs, "https://example.org/specs");
+    EXPECT_EQ(Dataset.m_strFormatSpecs, "https://example.org/tuning-format");
     EXPECT_EQ(Dataset.m_nLoopSize, 12);
     EXPECT_EQ(Dataset.m_vnKeyMap[3], 2);
     EXPECT_EQ(Dataset.m_lstFormulas.size(), 7u);
