@@ -1,5 +1,6 @@
 #include "tunfile/CLineReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <istream>
@@ -13,9 +14,70 @@ namespace
 {
 constexpr std::string::size_type LINE_BUFFER_RESERVE = 1000;
 constexpr char LINE_END_UNKNOWN = '@';
+// Larger than the stream buffers of files and strings hand out at once, so one
+// piece is usually all they hold.
+constexpr std::size_t CHUNK_SIZE = 16384;
+
+using Traits = std::istream::traits_type;
+
+bool IsLineEnd(char ch)
+{
+    // Every byte above carriage return is line content: one comparison for most.
+    const unsigned char by = static_cast<unsigned char>(ch);
+    return by <= '\r' && (by == '\0' || by == '\r' || by == '\n');
+}
+
+const char* FindLineEnd(const char* pBegin, const char* pEnd)
+{
+    const char* p = pBegin;
+    while (p != pEnd && !IsLineEnd(*p))
+        ++p;
+    return p;
+}
 } // namespace
 
 CLineReader::CLineReader() = default;
+// Takes the bytes that the stream buffer holds (at least one, unless the
+// stream has ended or failed) into the chunk. False at the end of the stream
+// or at a read error, with the stream's state set as an unformatted read sets it.
+bool CLineReader::FillChunk(std::istream& Stream, std::streambuf& Buffer)
+{
+    if (m_vchChunk.empty())
+        m_vchChunk.resize(CHUNK_SIZE);
+    m_nChunkPos = 0;
+    m_nChunkEnd = 0;
+    try
+    {
+        if (Traits::eq_int_type(Buffer.sgetc(), Traits::eof()))
+        {
+            // The end of the stream ends the line like a NUL; the next call then
+            // finds the stream exhausted.
+            Stream.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            return false;
+        }
+        // Only what the buffer already holds: asking for more could make it read
+        // on, and a failure there would lose the bytes taken before it.
+        const std::streamsize nHeld = Buffer.in_avail();
+        std::streamsize nTaken = 0;
+        if (nHeld > 0)
+            nTaken = Buffer.sgetn(m_vchChunk.data(), std::min<std::streamsize>(nHeld, CHUNK_SIZE));
+        if (nTaken <= 0)
+        {
+            m_vchChunk[0] = Traits::to_char_type(Buffer.sbumpc());
+            nTaken = 1;
+        }
+        m_nChunkEnd = static_cast<std::size_t>(nTaken);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        // A failing read (of a folder, say) throws out of the stream buffer. As
+        // the stream's own reads do, it becomes badbit, and the line ends here.
+        m_bReadError = true;
+        Stream.setstate(std::ios_base::badbit);
+        return false;
+    }
+}
 
 bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
 {
@@ -33,40 +95,30 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
         nLine = m_nLineCount;
         return false;
     }
+    if (pBuffer != m_pChunkSource)
+    {
+        // Bytes read ahead from another stream are no part of this one.
+        m_nChunkPos = 0;
+        m_nChunkEnd = 0;
+        m_pChunkSource = pBuffer;
+    }
 
-    // Characters come straight from the stream buffer: a sentry per character
-    // would cost more than the rest of the reading together.
-    using Traits = std::istream::traits_type;
     char chTerminator = '\0';
     while (true)
     {
-        Traits::int_type nChar = Traits::eof();
-        try
+        if (m_nChunkPos == m_nChunkEnd && !FillChunk(Stream, *pBuffer))
+            break;
+        const char* pBegin = m_vchChunk.data() + m_nChunkPos;
+        const char* pEnd = m_vchChunk.data() + m_nChunkEnd;
+        const char* pLineEnd = FindLineEnd(pBegin, pEnd);
+        m_strLine.append(pBegin, pLineEnd);
+        if (pLineEnd != pEnd)
         {
-            nChar = pBuffer->sbumpc();
-        }
-        catch (const std::exception&)
-        {
-            // A failing read (of a folder, say) throws out of the stream buffer. As
-            // the stream's own reads do, it becomes badbit, and the line ends here.
-            m_bReadError = true;
-            Stream.setstate(std::ios_base::badbit);
+            chTerminator = *pLineEnd;
+            m_nChunkPos = static_cast<std::size_t>(pLineEnd + 1 - m_vchChunk.data());
             break;
         }
-        if (Traits::eq_int_type(nChar, Traits::eof()))
-        {
-            // The end of the stream ends the line like a NUL; the next call then
-            // finds the stream exhausted.
-            Stream.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-            break;
-        }
-        const char ch = Traits::to_char_type(nChar);
-        if (ch == '\0' || ch == '\r' || ch == '\n')
-        {
-            chTerminator = ch;
-            break;
-        }
-        m_strLine.push_back(ch);
+        m_nChunkPos = m_nChunkEnd;
     }
 
     if (m_chLineEnd == LINE_END_UNKNOWN)

@@ -3,9 +3,18 @@
 // end a line, but only the kind that ended the first line is counted, so CR LF
 // files count each line once. One reader serves a whole multiple-scale file,
 // so line numbers run on across its datasets.
+//
+// The reader takes the bytes its stream buffer already holds in one piece and
+// keeps those beyond the current line for the next call. So the bytes after a
+// line (after the end of a dataset, say) are found in this reader, not in the
+// stream: every read of a stream must go through the one reader made for it.
+// It never asks the stream for more than its buffer holds, so a read error
+// reaches it exactly where reading byte by byte would have met it.
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quenbar
 {
@@ -27,6 +36,13 @@ public:
     std::string m_strLine;
 
 private:
+    bool FillChunk(std::istream& Stream, std::streambuf& Buffer);
+
     bool m_bReadError = false;
+    // Bytes taken from m_pChunkSource and not yet handed out as lines.
+    std::vector<char> m_vchChunk;
+    std::size_t m_nChunkPos = 0;
+    std::size_t m_nChunkEnd = 0;
+    const std::streambuf* m_pChunkSource = nullptr;
 };
 } // namespace quenbar
