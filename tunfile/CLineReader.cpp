@@ -1,7 +1,11 @@
 #include "tunfile/CLineReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <istream>
 #include <streambuf>
@@ -27,12 +31,41 @@ bool IsLineEnd(char ch)
     return by <= '\r' && (by == '\0' || by == '\r' || by == '\n');
 }
 
+// Each byte of the word that is NUL, line feed or carriage return has its high
+// bit set in the result, and so may bytes above the first of these (a borrow),
+// never one below it.
+std::uint64_t LineEndBits(std::uint64_t nWord)
+{
+    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080u;
+    const auto ZeroBytes = [](std::uint64_t n) { return (n - ONES) & ~n & HIGH_BITS; };
+    return ZeroBytes(nWord) | ZeroBytes(nWord ^ (ONES * '\n')) | ZeroBytes(nWord ^ (ONES * '\r'));
+}
+
 const char* FindLineEnd(const char* pBegin, const char* pEnd)
 {
     const char* p = pBegin;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        // Eight bytes at a time; the lowest marked byte is the first line end.
+        constexpr std::ptrdiff_t WORD = 8;
+        for (; pEnd - p >= WORD; p += WORD)
+        {
+            std::uint64_t nWord = 0;
+            std::memcpy(&nWord, p, sizeof(nWord));
+            const std::uint64_t nBits = LineEndBits(nWord);
+            if (nBits != 0)
+                return p + std::countr_zero(nBits) / 8;
+        }
+    }
     while (p != pEnd && !IsLineEnd(*p))
         ++p;
     return p;
+}
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 } // namespace
 
@@ -104,6 +137,7 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
     }
 
     char chTerminator = '\0';
+    bool bTrimmed = false;
     while (true)
     {
         if (m_nChunkPos == m_nChunkEnd && !FillChunk(Stream, *pBuffer))
@@ -111,14 +145,25 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
         const char* pBegin = m_vchChunk.data() + m_nChunkPos;
         const char* pEnd = m_vchChunk.data() + m_nChunkEnd;
         const char* pLineEnd = FindLineEnd(pBegin, pEnd);
-        m_strLine.append(pBegin, pLineEnd);
-        if (pLineEnd != pEnd)
+        if (pLineEnd == pEnd)
         {
-            chTerminator = *pLineEnd;
-            m_nChunkPos = static_cast<std::size_t>(pLineEnd + 1 - m_vchChunk.data());
-            break;
+            m_strLine.append(pBegin, static_cast<std::size_t>(pLineEnd - pBegin));
+            m_nChunkPos = m_nChunkEnd;
+            continue;
         }
-        m_nChunkPos = m_nChunkEnd;
+        chTerminator = *pLineEnd;
+        m_nChunkPos = static_cast<std::size_t>(pLineEnd + 1 - m_vchChunk.data());
+        if (m_strLine.empty())
+        {
+            // The whole line lies in the chunk: only its trimmed part is copied.
+            while (pBegin != pLineEnd && IsBlank(*pBegin))
+                ++pBegin;
+            while (pLineEnd != pBegin && IsBlank(pLineEnd[-1]))
+                --pLineEnd;
+            bTrimmed = true;
+        }
+        m_strLine.append(pBegin, static_cast<std::size_t>(pLineEnd - pBegin));
+        break;
     }
 
     if (m_chLineEnd == LINE_END_UNKNOWN)
@@ -129,7 +174,8 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
             ++m_nLineCount;
         nLine = m_nLineCount;
     }
-    TrimWhitespace(m_strLine);
+    if (!bTrimmed)
+        TrimWhitespace(m_strLine);
     return true;
 }
 } // namespace quenbar

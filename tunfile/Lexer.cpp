@@ -1,5 +1,7 @@
 #include "tunfile/Lexer.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "scale/CScaleDataset.h"
@@ -39,16 +41,59 @@ bool IsIndexedKey(int nKey)
 {
     return nKey == KEY_NOTE || nKey == KEY_KEYBOARD;
 }
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+// The key numbers by the first byte of their lower-case name, so that a lookup
+// compares a key with two or three names instead of all of them.
+using KeysByFirstByte = std::array<std::vector<int>, 256>;
+
+const KeysByFirstByte& KeysByFirstByteTable()
+{
+    static const KeysByFirstByte s_aTable = []
+    {
+        KeysByFirstByte aTable;
+        const std::vector<std::string>& vstrLower = LowerKeyNames();
+        for (std::size_t i = 1; i < vstrLower.size(); ++i)
+        {
+            if (!vstrLower[i].empty())
+                aTable[static_cast<unsigned char>(vstrLower[i].front())].push_back(
+                    static_cast<int>(i));
+        }
+        return aTable;
+    }();
+    return s_aTable;
+}
+
+// The note index after an indexed key's name, read as atol reads it: white
+// space, a sign, digits, and 0 when there are none ("notes" is note 0). Large
+// values saturate and so stay out of range instead of wrapping into it.
+bool ReadNoteIndex(const std::string& strKey, const std::string& strName, int& nNote)
+{
+    if (strKey.compare(0, strName.size(), strName) != 0)
+        return false;
+    int nPos = static_cast<int>(strName.size());
+    int nIndex = 0;
+    ScanInteger(strKey, nPos, nIndex);
+    if (nIndex < 0 || nIndex >= NOTE_COUNT)
+        return false;
+    nNote = nIndex;
+    return true;
+}
 } // namespace
 
 bool ParseSectionHead(std::string& strLine)
 {
     if (strLine.size() < 2 || strLine.front() != '[' || strLine.back() != ']')
         return false;
-    std::string strName = strLine.substr(1, strLine.size() - 2);
-    TrimWhitespace(strName);
-    ToLower(strName);
-    strLine.swap(strName);
+    // In place, so that the line keeps its buffer for the lines after it.
+    strLine.pop_back();
+    strLine.erase(0, 1);
+    TrimWhitespace(strLine);
+    ToLower(strLine);
     return true;
 }
 
@@ -72,11 +117,19 @@ bool SplitKeyValue(const std::string& strLine, std::string& strKey, std::string&
         return false;
     if (!IsAlphaChar(strLine.front()) && strLine.front() != '_')
         return false;
-    strKey = strLine.substr(0, nEquals);
-    TrimWhitespace(strKey);
+    // Only the trimmed parts are copied, into the buffers the caller reuses.
+    std::size_t nKeyEnd = nEquals;
+    while (nKeyEnd > 0 && IsBlank(strLine[nKeyEnd - 1]))
+        --nKeyEnd;
+    strKey.assign(strLine, 0, nKeyEnd); // the line starts with a letter or "_"
     ToLower(strKey);
-    strValue = strLine.substr(nEquals + 1);
-    TrimWhitespace(strValue);
+    std::size_t nValueBegin = nEquals + 1;
+    std::size_t nValueEnd = strLine.size();
+    while (nValueBegin < nValueEnd && IsBlank(strLine[nValueBegin]))
+        ++nValueBegin;
+    while (nValueEnd > nValueBegin && IsBlank(strLine[nValueEnd - 1]))
+        --nValueEnd;
+    strValue.assign(strLine, nValueBegin, nValueEnd - nValueBegin);
     return true;
 }
 
@@ -84,26 +137,19 @@ int LookupKey(const std::string& strKey, int& nNote)
 {
     if (strKey.empty())
         return KEY_NONE;
+    // The names are distinct, and none but "note" and "keyboard" themselves
+    // begins with "note" or "keyboard": so an equal name decides, whatever its
+    // place in the table, and otherwise only those two can begin the key.
     const std::vector<std::string>& vstrLower = LowerKeyNames();
-    for (std::size_t i = 0; i < vstrLower.size(); ++i)
+    for (const int nKey : KeysByFirstByteTable()[static_cast<unsigned char>(strKey.front())])
     {
-        const int nKey = static_cast<int>(i);
-        const std::string& strName = vstrLower[i];
-        if (strKey == strName)
+        if (strKey == vstrLower[static_cast<std::size_t>(nKey)])
             return IsIndexedKey(nKey) ? KEY_NONE : nKey; // "Note" needs its index
-        if (!IsIndexedKey(nKey) || strKey.compare(0, strName.size(), strName) != 0)
-            continue;
-        // The index is read as atol reads it: white space, a sign, digits, and 0
-        // when there are none ("notes" is note 0). Large values saturate and so
-        // stay out of range instead of wrapping into it.
-        int nPos = 0;
-        int nIndex = 0;
-        ScanInteger(strKey.substr(strName.size()), nPos, nIndex);
-        if (nIndex >= 0 && nIndex < NOTE_COUNT)
-        {
-            nNote = nIndex;
+    }
+    for (const int nKey : {KEY_NOTE, KEY_KEYBOARD})
+    {
+        if (ReadNoteIndex(strKey, vstrLower[static_cast<std::size_t>(nKey)], nNote))
             return nKey;
-        }
     }
     return KEY_NONE;
 }
@@ -113,9 +159,9 @@ bool UnquoteString(std::string& strText)
     if (strText.size() < 2 || strText.front() != '"' || strText.back() != '"')
         return false;
     // The last quote always closes the string, even behind a backslash.
-    std::string strContent = strText.substr(1, strText.size() - 2);
-    UnescapeString(strContent);
-    strText.swap(strContent);
+    strText.pop_back();
+    strText.erase(0, 1);
+    UnescapeString(strText);
     return true;
 }
 
@@ -123,7 +169,8 @@ bool StripParentheses(std::string& strText)
 {
     if (strText.size() < 2 || strText.front() != '(' || strText.back() != ')')
         return false;
-    strText = strText.substr(1, strText.size() - 2);
+    strText.pop_back();
+    strText.erase(0, 1);
     return true;
 }
 

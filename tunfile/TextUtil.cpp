@@ -29,12 +29,18 @@ int HexDigitValue(char ch)
         return ch - 'A' + 10;
     return -1;
 }
+
+// IsSpaceChar, inline for the loops over every character of a text.
+inline bool IsBlank(char ch)
+{
+    const unsigned char by = ByteOf(ch);
+    return by == ' ' || (by >= '\t' && by <= '\r');
+}
 } // namespace
 
 bool IsSpaceChar(char ch)
 {
-    const unsigned char by = ByteOf(ch);
-    return by == ' ' || (by >= '\t' && by <= '\r');
+    return IsBlank(ch);
 }
 
 bool IsDigitChar(char ch)
@@ -56,15 +62,23 @@ bool IsHexDigitChar(char ch)
 
 std::string& TrimWhitespace(std::string& str)
 {
-    const std::size_t nFirst = str.find_first_not_of(WHITESPACE_CHARS);
-    if (nFirst == std::string::npos)
+    // The same six characters as WHITESPACE_CHARS, tested by value rather than
+    // searched for in that list once per character.
+    const std::size_t nSize = str.size();
+    std::size_t nFirst = 0;
+    while (nFirst < nSize && IsBlank(str[nFirst]))
+        ++nFirst;
+    if (nFirst == nSize)
     {
         str.clear();
         return str;
     }
-    const std::size_t nLast = str.find_last_not_of(WHITESPACE_CHARS);
-    str.erase(nLast + 1);
-    str.erase(0, nFirst);
+    std::size_t nEnd = nSize;
+    while (IsBlank(str[nEnd - 1]))
+        --nEnd;
+    str.erase(nEnd);
+    if (nFirst > 0)
+        str.erase(0, nFirst);
     return str;
 }
 
@@ -89,7 +103,7 @@ std::string& RemoveWhitespace(std::string& str)
     std::size_t nOut = 0;
     for (const char ch : str)
     {
-        if (!IsSpaceChar(ch))
+        if (!IsBlank(ch))
             str[nOut++] = ch;
     }
     str.resize(nOut);
@@ -162,8 +176,11 @@ std::string& EscapeString(std::string& str)
 std::string& UnescapeString(std::string& str)
 {
     const std::size_t nSize = str.size();
-    std::size_t nIn = 0;
-    std::size_t nOut = 0;
+    // Up to the first backslash the text stays as it is.
+    std::size_t nIn = str.find('\\');
+    if (nIn == std::string::npos)
+        return str;
+    std::size_t nOut = nIn;
     // The output never outruns the input, so the text is rewritten in place.
     while (nIn < nSize)
     {
