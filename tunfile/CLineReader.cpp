@@ -10,6 +10,10 @@
 #include <istream>
 #include <streambuf>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tunfile/TextUtil.h"
 
 namespace quenbar
@@ -45,6 +49,23 @@ std::uint64_t LineEndBits(std::uint64_t nWord)
 const char* FindLineEnd(const char* pBegin, const char* pEnd)
 {
     const char* p = pBegin;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where every x86-64 processor can.
+    constexpr std::ptrdiff_t BLOCK = 16;
+    const __m128i vLineFeed = _mm_set1_epi8('\n');
+    const __m128i vReturn = _mm_set1_epi8('\r');
+    const __m128i vZero = _mm_setzero_si128();
+    for (; pEnd - p >= BLOCK; p += BLOCK)
+    {
+        const __m128i vBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i vEnds = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(vBytes, vLineFeed), _mm_cmpeq_epi8(vBytes, vReturn)),
+            _mm_cmpeq_epi8(vBytes, vZero));
+        const unsigned nMask = static_cast<unsigned>(_mm_movemask_epi8(vEnds));
+        if (nMask != 0)
+            return p + std::countr_zero(nMask);
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little)
     {
         // Eight bytes at a time; the lowest marked byte is the first line end.

@@ -2,8 +2,8 @@
 // into a String, Float or Integer and report a mismatch with the line number.
 
 #include "scale/CScaleDataset.h"
-#include "tunfile/Lexer.h"
 #include "tunfile/NumberText.h"
+#include "tunfile/TextUtil.h"
 
 namespace quenbar
 {
@@ -16,9 +16,15 @@ constexpr char INTEGER_MISMATCH[] = "Value type mismatch. Integer expected!";
 
 bool CScaleDataset::ReadStringValue(const std::string& strValue, std::string& strTarget)
 {
-    strTarget = strValue;
-    if (!UnquoteString(strTarget))
+    // UnquoteString on a copy of the value, without copying the quotes first.
+    const std::size_t nSize = strValue.size();
+    if (nSize < 2 || strValue.front() != '"' || strValue.back() != '"')
+    {
+        strTarget = strValue;
         return m_Error.SetError(STRING_MISMATCH, m_nLine);
+    }
+    strTarget.assign(strValue, 1, nSize - 2);
+    UnescapeString(strTarget);
     return m_Error.SetError();
 }
 
