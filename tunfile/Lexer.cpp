@@ -115,21 +115,24 @@ bool SplitKeyValue(const std::string& strLine, std::string& strKey, std::string&
     const std::size_t nEquals = strLine.find('=');
     if (nEquals == std::string::npos)
         return false;
-    if (!IsAlphaChar(strLine.front()) && strLine.front() != '_')
+    const char chFirst = strLine.front();
+    if (!IsAlphaChar(chFirst) && chFirst != '_')
         return false;
-    // Only the trimmed parts are copied, into the buffers the caller reuses.
-    std::size_t nKeyEnd = nEquals;
-    while (nKeyEnd > 0 && IsBlank(strLine[nKeyEnd - 1]))
-        --nKeyEnd;
-    strKey.assign(strLine, 0, nKeyEnd); // the line starts with a letter or "_"
+    // Only the trimmed parts are copied, into the buffers the caller reuses; the
+    // key needs no trimming at its start, which is a letter or "_".
+    const char* const pLine = strLine.data();
+    const char* pKeyEnd = pLine + nEquals;
+    while (pKeyEnd != pLine && IsBlank(pKeyEnd[-1]))
+        --pKeyEnd;
+    strKey.assign(pLine, static_cast<std::size_t>(pKeyEnd - pLine));
     ToLower(strKey);
-    std::size_t nValueBegin = nEquals + 1;
-    std::size_t nValueEnd = strLine.size();
-    while (nValueBegin < nValueEnd && IsBlank(strLine[nValueBegin]))
-        ++nValueBegin;
-    while (nValueEnd > nValueBegin && IsBlank(strLine[nValueEnd - 1]))
-        --nValueEnd;
-    strValue.assign(strLine, nValueBegin, nValueEnd - nValueBegin);
+    const char* pValue = pLine + nEquals + 1;
+    const char* pValueEnd = pLine + strLine.size();
+    while (pValue != pValueEnd && IsBlank(*pValue))
+        ++pValue;
+    while (pValueEnd != pValue && IsBlank(pValueEnd[-1]))
+        --pValueEnd;
+    strValue.assign(pValue, static_cast<std::size_t>(pValueEnd - pValue));
     return true;
 }
 

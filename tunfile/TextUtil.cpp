@@ -100,13 +100,18 @@ std::string ToLowerCopy(const std::string& str)
 
 std::string& RemoveWhitespace(std::string& str)
 {
-    std::size_t nOut = 0;
-    for (const char ch : str)
+    // Through plain pointers: a store through the string's own operator[] could,
+    // for all the compiler knows, change the string's size, which it would then
+    // read again for every character.
+    char* const pBegin = str.data();
+    const char* const pEnd = pBegin + str.size();
+    char* pOut = pBegin;
+    for (const char* p = pBegin; p != pEnd; ++p)
     {
-        if (!IsBlank(ch))
-            str[nOut++] = ch;
+        if (!IsBlank(*p))
+            *pOut++ = *p;
     }
-    str.resize(nOut);
+    str.resize(static_cast<std::size_t>(pOut - pBegin));
     return str;
 }
 
