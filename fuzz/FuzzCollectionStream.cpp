@@ -15,7 +15,8 @@ using namespace quenbar::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
 {
-    std::istringstream Stream(InputText(pData, nSize));
+    const std::string strInput = InputText(pData, nSize);
+    std::istringstream Stream(strInput);
     CLineReader Reader;
     CScaleCollection Collection;
     const int nResult = Collection.ReadFromStream(Stream, Reader);
@@ -36,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     }
     for (const CScaleDataset& Dataset : Collection.m_lstDatasets)
         CheckProperty(Dataset.m_Error.GetError().empty(), "only complete datasets are appended");
+    // Line numbers count on through the whole stream, never beyond its end.
+    const long long nLine = MessageLineNumber(strError);
+    CheckProperty(nLine <= CountLineEnds(strInput), "the message names a line of the input");
     if (nCount == 0)
         return 0;
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "FuzzTarget.h"
+
 namespace quenbar::fuzz
 {
 bool SameDouble(double dA, double dB)
@@ -75,6 +77,32 @@ bool SameFormulaLists(const std::list<CTuningFormula>& lstA, const std::list<CTu
         ++itB;
     }
     return true;
+}
+
+long long MessageLineNumber(const std::string& strError)
+{
+    const std::string strPrefix = "Line ";
+    if (strError.compare(0, strPrefix.size(), strPrefix) != 0)
+        return -1;
+    long long nLine = 0;
+    std::size_t i = strPrefix.size();
+    for (; i < strError.size() && strError[i] >= '0' && strError[i] <= '9' && nLine < (1LL << 40);
+         ++i)
+        nLine = nLine * 10 + (strError[i] - '0');
+    CheckProperty(i > strPrefix.size() && strError.compare(i, 2, ": ") == 0,
+                  "a message that starts with \"Line \" carries \"N: \"");
+    return nLine;
+}
+
+long long CountLineEnds(const std::string& strText)
+{
+    long long nCount = 0;
+    for (char ch : strText)
+    {
+        if (ch == '\n' || ch == '\r' || ch == '\0')
+            ++nCount;
+    }
+    return nCount;
 }
 
 std::string Excerpt(const std::string& strText, std::size_t nMax)

@@ -22,6 +22,11 @@ bool SameFormula(const CTuningFormula& A, const CTuningFormula& B);
 std::list<CTuningFormula> WrittenFormulas(const std::list<CTuningFormula>& lstFormulas);
 /// SameFormula for every entry of two lists of the same length.
 bool SameFormulaLists(const std::list<CTuningFormula>& lstA, const std::list<CTuningFormula>& lstB);
+/// The number in front of "Line N: " in a reader's message, or -1 when the
+/// message has none. Aborts on a "Line " prefix without "N: ".
+long long MessageLineNumber(const std::string& strError);
+/// Carriage returns, line feeds and NULs: every byte that ends a line.
+long long CountLineEnds(const std::string& strText);
 /// The beginning of a text, for messages about a broken property.
 std::string Excerpt(const std::string& strText, std::size_t nMax = 400);
 } // namespace quenbar::fuzz

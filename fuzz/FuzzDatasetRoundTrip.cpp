@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "FuzzCompare.h"
 #include "FuzzTarget.h"
@@ -195,6 +196,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     std::ostringstream ThirdOut;
     CheckProperty(Third.WriteToStream(ThirdOut, 0, 200), "the third dataset writes");
     CheckProperty(ThirdOut.str() == SecondOut.str(), "writing is a fixed point after one round");
+
+    // Every range of versions writes a text that reads back, or refuses with a message.
+    for (const auto& [nLow, nHigh] :
+         {std::pair{0, 0}, {0, 100}, {100, 100}, {100, 200}, {200, 200}})
+    {
+        std::ostringstream RangeOut;
+        if (!First.WriteToStream(RangeOut, nLow, nHigh))
+        {
+            CheckProperty(!First.m_Error.GetError().empty(), "a refused range has a message");
+            continue;
+        }
+        CScaleDataset Range;
+        CheckProperty(ReadText(RangeOut.str(), Range) == 1,
+                      "the text of versions " + std::to_string(nLow) + " to " +
+                          std::to_string(nHigh) + " reads back: " + Range.m_Error.GetError());
+    }
 
     // What older software reads from the same text.
     // [Exact Tuning] is relative to note 0 of the equal-tempered grid.

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "FuzzCompare.h"
 #include "FuzzTarget.h"
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
@@ -10,35 +11,6 @@
 
 using namespace quenbar;
 using namespace quenbar::fuzz;
-
-namespace
-{
-/// The number in front of "Line N: ", or -1 when the message has none.
-long long LineNumberOf(const std::string& strError)
-{
-    const std::string strPrefix = "Line ";
-    if (strError.compare(0, strPrefix.size(), strPrefix) != 0)
-        return -1;
-    long long nLine = 0;
-    std::size_t i = strPrefix.size();
-    for (; i < strError.size() && strError[i] >= '0' && strError[i] <= '9'; ++i)
-        nLine = nLine * 10 + (strError[i] - '0');
-    CheckProperty(i < strError.size() && strError.compare(i, 2, ": ") == 0,
-                  "a message that starts with \"Line \" carries \"N: \"");
-    return nLine;
-}
-
-long long CountLineEnds(const std::string& strText)
-{
-    long long nCount = 0;
-    for (char ch : strText)
-    {
-        if (ch == '\n' || ch == '\r' || ch == '\0')
-            ++nCount;
-    }
-    return nCount;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
 {
@@ -59,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
 
     // A line number can only name a line that exists: the end of the stream
     // counts as the terminator of the last line.
-    const long long nLine = LineNumberOf(strError);
+    const long long nLine = MessageLineNumber(strError);
     CheckProperty(nLine <= CountLineEnds(strInput),
                   "the message names a line of the input: " + strError);
     if (nResult == 1)
