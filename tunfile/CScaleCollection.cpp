@@ -93,15 +93,9 @@ bool CScaleCollection::WriteToStream(std::ostream& Stream, int nLowVersion, int 
 
 bool CScaleCollection::WriteToFile(const std::string& strPath, int nLowVersion, int nHighVersion)
 {
-    std::string strError;
-    const bool bWritten = SaveFileSafely(
+    return SaveFileSafely(
         strPath,
         [&](std::ostream& Stream) { return WriteToStream(Stream, nLowVersion, nHighVersion); },
-        strError);
-    if (bWritten)
-        return m_Error.SetError();
-    if (!strError.empty())
-        m_Error.SetError(strError);
-    return false;
+        m_Error);
 }
 } // namespace quenbar

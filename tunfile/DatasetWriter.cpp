@@ -467,16 +467,10 @@ bool CScaleDataset::WriteToStream(std::ostream& Stream, int nLowVersion, int nHi
 
 bool CScaleDataset::WriteToFile(const std::string& strPath, int nLowVersion, int nHighVersion)
 {
-    std::string strError;
-    const bool bWritten = SaveFileSafely(
+    return SaveFileSafely(
         strPath,
         [&](std::ostream& Stream) { return WriteToStream(Stream, nLowVersion, nHighVersion); },
-        strError);
-    if (bWritten)
-        return m_Error.SetError();
-    if (!strError.empty())
-        m_Error.SetError(strError);
-    return false;
+        m_Error);
 }
 
 void CScaleDataset::WriteSection(std::ostream& Stream, int nSection)

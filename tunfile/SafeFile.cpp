@@ -219,4 +219,14 @@ bool OpenRegularFileForReading(const std::string& strPath, std::ifstream& Stream
     Stream.open(strPath, std::ios::in | std::ios::binary);
     return Stream.is_open();
 }
+bool SaveFileSafely(const std::string& strPath, const std::function<bool(std::ostream&)>& fnWrite,
+                    CErrorInfo& Error)
+{
+    std::string strError;
+    if (SaveFileSafely(strPath, fnWrite, strError))
+        return Error.SetError();
+    if (!strError.empty())
+        Error.SetError(strError);
+    return false;
+}
 } // namespace quenbar

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "scale/CErrorInfo.h"
+
 namespace quenbar
 {
 /// Error texts of the file layer.
@@ -22,6 +24,12 @@ inline constexpr char ERROR_READING_FILE[] = "Error reading the file.";
 /// fnWrite failed) and the old file, if any, untouched; no temporary file remains.
 bool SaveFileSafely(const std::string& strPath, const std::function<bool(std::ostream&)>& fnWrite,
                     std::string& strError);
+
+/// The same, reporting through the saving object's error holder: cleared on
+/// success; on failure it holds the file layer's message, or the message that
+/// fnWrite left there when the writer itself refused.
+bool SaveFileSafely(const std::string& strPath, const std::function<bool(std::ostream&)>& fnWrite,
+                    CErrorInfo& Error);
 
 /// Opens a regular file for binary reading. False for folders, devices and
 /// files that cannot be opened.
