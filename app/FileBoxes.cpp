@@ -4,16 +4,15 @@ namespace quenbar
 {
 const CFileBox& AddScaleFileBox()
 {
-    static const CFileBox Box{false,
-                              QString(),
-                              {QStringLiteral("Supported tuning files (*.tun;*.tun.*)"),
-                               QStringLiteral("Orvelia tuning files (*.tun)"),
-                               QStringLiteral("Orvelia embedded tuning files (*.tun.*)"),
-                               QStringLiteral("Scala scale files (*.scl)"),
-                               QStringLiteral("All files (*.*)")},
-                              {QStringLiteral("*.tun;*.tun.*"), QStringLiteral("*.tun"),
-                               QStringLiteral("*.tun.*"), QStringLiteral("*.scl"),
-                               QStringLiteral("*.*")}};
+    static const CFileBox Box{
+        false,
+        QString(),
+        {QStringLiteral("Supported tuning files (*.tun;*.tun.*)"),
+         QStringLiteral("Orvelia tuning files (*.tun)"),
+         QStringLiteral("Orvelia embedded tuning files (*.tun.*)"),
+         QStringLiteral("Scala scale files (*.scl)"), QStringLiteral("All files (*.*)")},
+        {QStringLiteral("*.tun;*.tun.*"), QStringLiteral("*.tun"), QStringLiteral("*.tun.*"),
+         QStringLiteral("*.scl"), QStringLiteral("*.*")}};
     return Box;
 }
 

@@ -87,8 +87,7 @@ public:
     static void WriteStringListKey(std::ostream& Stream, int nKey,
                                    const std::list<std::string>& lstTexts);
     static void WriteFloatKey(std::ostream& Stream, int nKey, double dValue, int nNote = -1);
-    static void WriteIntegerKey(std::ostream& Stream, int nKey, long long nValue,
-                                int nNote = -1);
+    static void WriteIntegerKey(std::ostream& Stream, int nKey, long long nValue, int nNote = -1);
     static std::string MakeSectionHead(const std::string& strName);
     static std::string QuoteString(const std::string& strText);
 

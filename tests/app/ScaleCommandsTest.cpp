@@ -129,8 +129,7 @@ TEST_F(AddScaleTest, AScalaScaleIsImportedAndGoesOnToEditing)
 
 TEST_F(AddScaleTest, ABrokenScalaScaleIsReportedWithItsLine)
 {
-    const QString strPath =
-        WriteFile(QStringLiteral("broken.scl"), "Broken\n1\nnot a pitch\n");
+    const QString strPath = WriteFile(QStringLiteral("broken.scl"), "Broken\n1\nnot a pitch\n");
     m_Prompts.AnswerFile(strPath);
     m_pDialog->OnAddScale();
     const QStringList lstWarnings = m_Prompts.Warnings();
