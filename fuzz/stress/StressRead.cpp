@@ -1,7 +1,8 @@
 // Reads one stress file through the library as the editor does (a .msf through
-// the collection, anything else as one tuning file), saves what it read to a
-// stream and reads that back, and prints one line: the result, the message,
-// the time of each step and the peak memory of the process.
+// the collection, anything else as one tuning file), saves what it read beside
+// it as the editor saves, reads the save back and removes it, and prints one
+// line: the result, the message, the time of each step and the peak memory of
+// the process after reading and at the end.
 //
 //   quenbar_stressread FILE
 
@@ -10,12 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "scale/CScaleDataset.h"
-#include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
 
 using namespace quenbar;
@@ -51,6 +49,7 @@ struct SOutcome
     std::string strResult;
     std::string strMessage;
     double dReadMs = 0;
+    long nReadPeakKb = 0;
     std::string strSave;
     double dSaveMs = 0;
     std::string strReread;
@@ -64,26 +63,26 @@ SOutcome ReadCollection(const std::string& strPath)
     Clock::time_point Start = Clock::now();
     const int nResult = Collection.ReadFromFile(strPath);
     Outcome.dReadMs = MillisecondsSince(Start);
+    Outcome.nReadPeakKb = PeakKilobytes();
     Outcome.strResult = std::to_string(nResult) + " (" +
                         std::to_string(Collection.m_lstDatasets.size()) + " datasets)";
     Outcome.strMessage = Collection.m_Error.GetError();
     if (Collection.m_lstDatasets.empty())
         return Outcome;
 
-    std::ostringstream Out;
+    const std::string strSaved = strPath + ".saved.msf";
     Start = Clock::now();
-    const bool bSaved = Collection.WriteToStream(Out, 0, 200);
+    const bool bSaved = Collection.WriteToFile(strSaved, 0, 200);
     Outcome.dSaveMs = MillisecondsSince(Start);
     Outcome.strSave = bSaved ? "ok" : "refused: " + Collection.m_Error.GetError();
     if (!bSaved)
         return Outcome;
 
-    std::istringstream Back(Out.str());
-    CLineReader Reader;
     CScaleCollection Reread;
     Start = Clock::now();
-    const int nReread = Reread.ReadFromStream(Back, Reader);
+    const int nReread = Reread.ReadFromFile(strSaved);
     Outcome.dRereadMs = MillisecondsSince(Start);
+    std::filesystem::remove(strSaved);
     Outcome.strReread =
         std::to_string(nReread) + (nReread == static_cast<int>(Collection.m_lstDatasets.size())
                                        ? " (same count)"
@@ -98,25 +97,25 @@ SOutcome ReadDataset(const std::string& strPath)
     Clock::time_point Start = Clock::now();
     const int nResult = Dataset.ReadFromFile(strPath);
     Outcome.dReadMs = MillisecondsSince(Start);
+    Outcome.nReadPeakKb = PeakKilobytes();
     Outcome.strResult = std::to_string(nResult);
     Outcome.strMessage = Dataset.m_Error.GetError();
     if (nResult != 1)
         return Outcome;
 
-    std::ostringstream Out;
+    const std::string strSaved = strPath + ".saved.tun";
     Start = Clock::now();
-    const bool bSaved = Dataset.WriteToStream(Out, 0, 200);
+    const bool bSaved = Dataset.WriteToFile(strSaved, 0, 200);
     Outcome.dSaveMs = MillisecondsSince(Start);
     Outcome.strSave = bSaved ? "ok" : "refused: " + Dataset.m_Error.GetError();
     if (!bSaved)
         return Outcome;
 
-    std::istringstream Back(Out.str());
-    CLineReader Reader;
     CScaleDataset Reread;
     Start = Clock::now();
-    const int nReread = Reread.ReadFromStream(Back, Reader);
+    const int nReread = Reread.ReadFromFile(strSaved);
     Outcome.dRereadMs = MillisecondsSince(Start);
+    std::filesystem::remove(strSaved);
     Outcome.strReread =
         std::to_string(nReread) + (nReread == 1 ? "" : " " + Reread.m_Error.GetError());
     return Outcome;
@@ -143,6 +142,7 @@ int main(int argc, char** argv)
         std::printf("\tsave %s %.0f ms", Shorten(Outcome.strSave).c_str(), Outcome.dSaveMs);
     if (!Outcome.strReread.empty())
         std::printf("\treread %s %.0f ms", Shorten(Outcome.strReread).c_str(), Outcome.dRereadMs);
-    std::printf("\tpeak %ld KB\n", PeakKilobytes());
+    std::printf("\tpeak %ld KB after reading, %ld KB at the end\n", Outcome.nReadPeakKb,
+                PeakKilobytes());
     return 0;
 }
