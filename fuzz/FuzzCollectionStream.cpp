@@ -1,10 +1,13 @@
 // Reads a multiple-scale stream through the collection, then writes what was
 // read and reads it back: the same number of datasets with the same names,
-// texts and channel assignments.
+// texts and channel assignments. The same bytes handed out in small pieces
+// give the very same collection.
 
+#include <istream>
 #include <iterator>
 #include <sstream>
 
+#include "CTrickleStreamBuf.h"
 #include "FuzzCompare.h"
 #include "FuzzTarget.h"
 #include "tunfile/CLineReader.h"
@@ -37,6 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     }
     for (const CScaleDataset& Dataset : Collection.m_lstDatasets)
         CheckProperty(Dataset.m_Error.GetError().empty(), "only complete datasets are appended");
+
+    CTrickleStreamBuf Pieces(strInput);
+    std::istream Trickle(&Pieces);
+    CLineReader TrickleReader;
+    CScaleCollection TrickleCollection;
+    CheckProperty(TrickleCollection.ReadFromStream(Trickle, TrickleReader) == nResult,
+                  "the same count from a stream that comes in pieces");
+    CheckProperty(TrickleCollection.m_Error.GetError() == strError &&
+                      TrickleCollection.m_lstDatasets == Collection.m_lstDatasets,
+                  "the same datasets from a stream that comes in pieces");
     // Line numbers count on through the whole stream, never beyond its end.
     const long long nLine = MessageLineNumber(strError);
     CheckProperty(nLine <= CountLineEnds(strInput), "the message names a line of the input");

@@ -1,8 +1,12 @@
 // Reads one dataset from arbitrary bytes, as adding a tuning file does, and
 // checks the reader's promises about its result, its message and the record.
+// The same bytes handed out in small pieces, as a file's buffer hands them out,
+// must give the very same dataset.
 
+#include <istream>
 #include <sstream>
 
+#include "CTrickleStreamBuf.h"
 #include "FuzzCompare.h"
 #include "FuzzTarget.h"
 #include "scale/CScaleDataset.h"
@@ -41,5 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
             CheckProperty(dFreq > 0 && dFreq <= 1.7976931348623157e308,
                           "a dataset read has finite positive frequencies");
     }
+
+    CTrickleStreamBuf Pieces(strInput);
+    std::istream Trickle(&Pieces);
+    CLineReader TrickleReader;
+    CScaleDataset TrickleDataset;
+    CheckProperty(TrickleDataset.ReadFromStream(Trickle, TrickleReader) == nResult,
+                  "the same result from a stream that comes in pieces");
+    CheckProperty(TrickleDataset == Dataset,
+                  "the same dataset from a stream that comes in pieces: " +
+                      TrickleDataset.m_Error.GetError() + " / " + strError);
     return 0;
 }
