@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CheckProperty(TrickleCollection.ReadFromStream(Trickle, TrickleReader) == nResult,
                   "the same count from a stream that comes in pieces");
     CheckProperty(TrickleCollection.m_Error.GetError() == strError &&
-                      TrickleCollection.m_lstDatasets == Collection.m_lstDatasets,
+                      SameDatasetLists(TrickleCollection.m_lstDatasets, Collection.m_lstDatasets),
                   "the same datasets from a stream that comes in pieces");
     // Line numbers count on through the whole stream, never beyond its end.
     const long long nLine = MessageLineNumber(strError);

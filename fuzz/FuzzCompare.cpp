@@ -54,6 +54,33 @@ bool SameFormula(const CTuningFormula& A, const CTuningFormula& B)
            SameParam(A.m_Param2, B.m_Param2) && A.m_nCount == B.m_nCount;
 }
 
+bool SameDataset(const CScaleDataset& A, const CScaleDataset& B)
+{
+    int nIndex = -1;
+    if (!SameFrequencies(A.m_vdFreq, B.m_vdFreq, nIndex))
+        return false;
+    // Not-a-number never equals itself: the frequencies were compared above.
+    CScaleDataset First = A;
+    CScaleDataset Second = B;
+    First.m_vdFreq.clear();
+    Second.m_vdFreq.clear();
+    return First == Second;
+}
+
+bool SameDatasetLists(const std::list<CScaleDataset>& lstA, const std::list<CScaleDataset>& lstB)
+{
+    if (lstA.size() != lstB.size())
+        return false;
+    auto itB = lstB.begin();
+    for (const CScaleDataset& A : lstA)
+    {
+        if (!SameDataset(A, *itB))
+            return false;
+        ++itB;
+    }
+    return true;
+}
+
 std::list<CTuningFormula> WrittenFormulas(const std::list<CTuningFormula>& lstFormulas)
 {
     std::list<CTuningFormula> lstWritten;

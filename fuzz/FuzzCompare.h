@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scale/CScaleDataset.h"
 #include "tunfile/CTuningFormula.h"
 
 namespace quenbar::fuzz
@@ -18,6 +19,11 @@ bool SameFrequencies(const std::vector<double>& vdA, const std::vector<double>& 
 /// cannot carry (the constant of a note parameter, a rescale frequency of 0 or
 /// less) are left out.
 bool SameFormula(const CTuningFormula& A, const CTuningFormula& B);
+/// The same dataset, field for field, where frequencies compare as SameDouble:
+/// a dataset abandoned at an error may hold not-a-number frequencies.
+bool SameDataset(const CScaleDataset& A, const CScaleDataset& B);
+/// SameDataset for every entry of two lists of the same length.
+bool SameDatasetLists(const std::list<CScaleDataset>& lstA, const std::list<CScaleDataset>& lstB);
 /// The formulas that the writer puts on a line: those with a non-empty text.
 std::list<CTuningFormula> WrittenFormulas(const std::list<CTuningFormula>& lstFormulas);
 /// SameFormula for every entry of two lists of the same length.

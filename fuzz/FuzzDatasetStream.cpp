@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CScaleDataset TrickleDataset;
     CheckProperty(TrickleDataset.ReadFromStream(Trickle, TrickleReader) == nResult,
                   "the same result from a stream that comes in pieces");
-    CheckProperty(TrickleDataset == Dataset,
+    CheckProperty(SameDataset(TrickleDataset, Dataset),
                   "the same dataset from a stream that comes in pieces: " +
                       TrickleDataset.m_Error.GetError() + " / " + strError);
     return 0;
