@@ -10,8 +10,13 @@ PACKAGES=(
     googletest libgtest-dev libbenchmark-dev locales-all
     # fuzzing and sanitizers with clang
     clang libclang-rt-14-dev
-    # the editor
-    qt6-base-dev libxkbcommon-dev
+    # the editor, its scale picture and its package
+    qt6-base-dev qt6-svg-dev libxkbcommon-dev dpkg-dev file
+    # desktop entry and metainfo checks
+    desktop-file-utils appstream
+    # sound and MIDI: libraries, and the JACK server, recorder and synthesizer the tests drive
+    librtaudio-dev librtmidi-dev libjack-jackd2-dev libreaderwriterqueue-dev
+    jackd2 jack-capture sox fluidsynth timgm6mb-soundfont
     # the command-line companion
     nlohmann-json3-dev libcli11-dev
 )
