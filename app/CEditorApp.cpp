@@ -1,6 +1,7 @@
 #include "app/CEditorApp.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "app/CMainDialog.h"
 #include "app/CNoSettingsScope.h"
@@ -18,6 +19,9 @@ bool CEditorApp::InitInstance()
     const CNoSettingsScope NoSettings;
     CQtUserPrompts Prompts;
     CMainDialog Dialog(Prompts);
+    // Once the window is up, so that a message about a file has it as parent.
+    if (!m_lstStartFiles.isEmpty())
+        QTimer::singleShot(0, &Dialog, [&Dialog, this] { Dialog.OpenFiles(m_lstStartFiles); });
     Dialog.exec();
     return false;
 }

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +19,7 @@
 #include "app/CScaleListBox.h"
 #include "app/FileBoxes.h"
 #include "app/IUserPrompts.h"
+#include "app/IncomingFiles.h"
 #include "app/TextBytes.h"
 #include "scala/ScalaImport.h"
 
@@ -33,12 +37,27 @@ const QString CHANNEL_PROMPT = QStringLiteral(
 const QString CHANNEL_SYNTAX_ERROR = QStringLiteral("Syntax error in MIDI channels assignment.");
 const QString WRITING_FAILED = QStringLiteral("An error occured while writing the file:\r\n");
 const QString READING_FAILED = QStringLiteral("An error occured when processing file\r\n\r\n");
+const QString CLOSE_QUESTION =
+    QStringLiteral("The list of scales has changed. Save it before closing?");
 const char UNNAMED[] = "UNNAMED";
 
 // Paths reach the core in the local 8-bit encoding of file names.
 std::string PathBytes(const QString& strPath)
 {
     return QFile::encodeName(strPath).toStdString();
+}
+
+// The action a drop of files is answered with: a copy, never a move, so that
+// no file manager removes the files it handed over.
+std::optional<Qt::DropAction> FileDropAction(const QDropEvent& Event)
+{
+    if (LocalFilesOf(Event.mimeData()).isEmpty())
+        return std::nullopt;
+    if ((Event.possibleActions() & Qt::CopyAction) != 0)
+        return Qt::CopyAction;
+    if ((Event.possibleActions() & Qt::LinkAction) != 0)
+        return Qt::LinkAction;
+    return std::nullopt;
 }
 
 QPushButton* MakeButton(QWidget* pParent, const QString& strText, const char* pszName,
@@ -82,7 +101,7 @@ CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
     pHint->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     // Tabs stop every 32 dialog units, as in a list box with default tab stops;
-    // a column takes half the list so that two of them show side by side.
+    // a column takes at least half the list, and more for longer lines.
     const QRect ListRect = Units.MapRect(7, 19, 276, 118);
     m_list = new CScaleListBox(Units.MapX(32), (ListRect.width() - 4) / 2, this);
     m_list->setObjectName(QStringLiteral("list1000"));
@@ -121,6 +140,7 @@ CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
     connect(m_pExitButton, &QPushButton::clicked, this, &CMainDialog::reject);
 
     setFixedSize(Units.MapX(290), Units.MapY(182));
+    setAcceptDrops(true);
     OnInitDialog();
 }
 
@@ -215,8 +235,7 @@ void CMainDialog::RefreshList()
     lstLines.reserve(static_cast<qsizetype>(m_scales.m_lstDatasets.size()));
     for (const CScaleDataset& Dataset : m_scales.m_lstDatasets)
         lstLines.append(MakeListLine(Dataset));
-    m_list->clear();
-    m_list->addItems(lstLines);
+    m_list->SetLines(lstLines);
     const int nCount = m_list->count();
     if (nIndex >= nCount)
         nIndex = nCount - 1;
@@ -257,6 +276,7 @@ int CMainDialog::OnVKeyToItem(int nKey, CScaleListBox* pListBox, int /*nCaret*/)
                        if (itSelected == lstDatasets.begin())
                            return;
                        lstDatasets.splice(std::prev(itSelected), lstDatasets, itSelected);
+                       m_bListChanged = true;
                        m_list->SetCurSel(nIndex - 1);
                    }
                    else if (nKey == CScaleListBox::VK_DOWN)
@@ -265,47 +285,61 @@ int CMainDialog::OnVKeyToItem(int nKey, CScaleListBox* pListBox, int /*nCaret*/)
                        if (itNext == lstDatasets.end())
                            return;
                        lstDatasets.splice(itSelected, lstDatasets, itNext);
+                       m_bListChanged = true;
                        m_list->SetCurSel(nIndex + 1);
                    }
                    else
+                   {
                        lstDatasets.erase(itSelected);
+                       m_bListChanged = true;
+                   }
                    RefreshList();
                });
     return -2;
 }
 
+int CMainDialog::ReadScaleFile(const QString& strPath, CScaleDataset& Dataset)
+{
+    const std::string strPathBytes = PathBytes(strPath);
+    // A Scala scale is imported with the default keyboard mapping and then
+    // goes on exactly as a tuning file does.
+    const bool bScala = strPath.endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive);
+    return bScala ? ImportScalaFile(strPathBytes, Dataset) : Dataset.ReadFromFile(strPathBytes);
+}
+
+bool CMainDialog::AppendScaleFile(const QString& strPath)
+{
+    CScaleDataset Dataset;
+    if (ReadScaleFile(strPath, Dataset) != 1)
+    {
+        m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Dataset.m_Error.GetError()));
+        return false;
+    }
+    if (Dataset.m_strName.empty())
+        Dataset.m_strName = PathBytes(strPath);
+    std::list<CScaleDataset> lstNew;
+    lstNew.push_back(Dataset);
+    m_scales.m_lstDatasets.splice(m_scales.m_lstDatasets.end(), lstNew);
+    m_bListChanged = true;
+    RefreshList();
+    m_list->SetCurSel(m_list->count() - 1);
+    return true;
+}
+
 void CMainDialog::OnAddScale()
 {
     QString strPath;
-    RunCommand(
-        [&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
-        [&]
-        {
-            const std::optional<QString> optPath = m_Prompts.AskFileName(this, AddScaleFileBox());
-            if (!optPath)
-                return;
-            strPath = *optPath;
-            const std::string strPathBytes = PathBytes(strPath);
-            CScaleDataset Dataset;
-            // A Scala scale is imported with the default keyboard mapping and then
-            // goes on exactly as a tuning file does.
-            const bool bScala = strPath.endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive);
-            const int nResult = bScala ? ImportScalaFile(strPathBytes, Dataset)
-                                       : Dataset.ReadFromFile(strPathBytes);
-            if (nResult != 1)
-            {
-                m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Dataset.m_Error.GetError()));
-                return;
-            }
-            if (Dataset.m_strName.empty())
-                Dataset.m_strName = strPathBytes;
-            std::list<CScaleDataset> lstNew;
-            lstNew.push_back(Dataset);
-            m_scales.m_lstDatasets.splice(m_scales.m_lstDatasets.end(), lstNew);
-            RefreshList();
-            m_list->SetCurSel(m_list->count() - 1);
-            OnEditScale();
-        });
+    RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
+               [&]
+               {
+                   const std::optional<QString> optPath =
+                       m_Prompts.AskFileName(this, AddScaleFileBox());
+                   if (!optPath)
+                       return;
+                   strPath = *optPath;
+                   if (AppendScaleFile(strPath))
+                       OnEditScale();
+               });
 }
 
 void CMainDialog::OnEditScale()
@@ -317,6 +351,8 @@ void CMainDialog::OnEditScale()
                    if (pDataset == nullptr)
                        return;
 
+                   const std::string strOldName = pDataset->m_strName;
+                   const std::string strOldChannels = pDataset->GetChannelAssignmentText();
                    const QString strShownName = DecodeFileText(pDataset->m_strName);
                    QString strName = strShownName;
                    if (m_Prompts.AskText(this, QStringLiteral("Scale name:"), strName))
@@ -348,6 +384,9 @@ void CMainDialog::OnEditScale()
                        pDataset->SetChannelAssignment(strBytes);
                        break;
                    }
+                   if (pDataset->m_strName != strOldName ||
+                       pDataset->GetChannelAssignmentText() != strOldChannels)
+                       m_bListChanged = true;
                    RefreshList();
                });
 }
@@ -367,6 +406,28 @@ void CMainDialog::OnExportScale()
                    if (!pDataset->WriteToFile(PathBytes(*optPath), 0, 200))
                        m_Prompts.ShowWarning(this, WritingFailedText(pDataset->m_Error.GetError()));
                });
+}
+
+void CMainDialog::AppendMsfFile(const QString& strPath, bool bClear)
+{
+    // The file is read aside and its datasets moved over afterwards, so that
+    // a failure nobody expected leaves the list as it was; the datasets before
+    // an error in the file still come over.
+    CScaleCollection Read;
+    const int nResult = Read.ReadFromFile(PathBytes(strPath));
+    if (bClear)
+        m_scales.m_lstDatasets.clear();
+    // Read into an empty list, the list holds what the file holds: nothing to
+    // lose. Appended behind other scales, it is a new list.
+    if (m_scales.m_lstDatasets.empty())
+        m_bListChanged = false;
+    else if (!Read.m_lstDatasets.empty())
+        m_bListChanged = true;
+    m_scales.m_lstDatasets.splice(m_scales.m_lstDatasets.end(), Read.m_lstDatasets);
+    m_scales.m_Error = Read.m_Error;
+    RefreshList();
+    if (nResult <= 0)
+        m_Prompts.ShowWarning(this, ReadingFailedText(strPath, m_scales.m_Error.GetError()));
 }
 
 void CMainDialog::OnOpenMsfFile()
@@ -394,35 +455,106 @@ void CMainDialog::OnOpenMsfFile()
                            return;
                        }
                    }
-                   // The file is read aside and its datasets moved over afterwards,
-                   // so that a failure nobody expected leaves the list as it was;
-                   // the datasets before an error in the file still come over.
-                   CScaleCollection Read;
-                   const int nResult = Read.ReadFromFile(PathBytes(strPath));
-                   if (bClear)
-                       m_scales.m_lstDatasets.clear();
-                   m_scales.m_lstDatasets.splice(m_scales.m_lstDatasets.end(), Read.m_lstDatasets);
-                   m_scales.m_Error = Read.m_Error;
-                   RefreshList();
-                   if (nResult <= 0)
-                       m_Prompts.ShowWarning(
-                           this, ReadingFailedText(strPath, m_scales.m_Error.GetError()));
+                   AppendMsfFile(strPath, bClear);
                });
+}
+
+bool CMainDialog::SaveMsfFile()
+{
+    const std::optional<QString> optPath = m_Prompts.AskFileName(this, SaveMsfFileBox());
+    if (!optPath)
+        return false;
+    // The collection saves through a temporary file, so a failed save leaves
+    // an existing file as it was.
+    if (!m_scales.WriteToFile(PathBytes(*optPath), 0, 200))
+    {
+        m_Prompts.ShowWarning(this, WritingFailedText(m_scales.m_Error.GetError()));
+        return false;
+    }
+    m_bListChanged = false;
+    return true;
 }
 
 void CMainDialog::OnSaveMsfFile()
 {
-    RunCommand([] { return WRITING_FAILED; },
-               [&]
-               {
-                   const std::optional<QString> optPath =
-                       m_Prompts.AskFileName(this, SaveMsfFileBox());
-                   if (!optPath)
-                       return;
-                   // The collection saves through a temporary file, so a
-                   // failed save leaves an existing file as it was.
-                   if (!m_scales.WriteToFile(PathBytes(*optPath), 0, 200))
-                       m_Prompts.ShowWarning(this, WritingFailedText(m_scales.m_Error.GetError()));
-               });
+    RunCommand([] { return WRITING_FAILED; }, [&] { SaveMsfFile(); });
+}
+
+void CMainDialog::OpenFiles(const QStringList& lstPaths)
+{
+    for (const QString& strPath : lstPaths)
+    {
+        RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
+                   [&]
+                   {
+                       if (IncomingKindOf(strPath) == EIncomingKind::MultipleScales)
+                           AppendMsfFile(strPath, false);
+                       else
+                           AppendScaleFile(strPath);
+                   });
+    }
+}
+
+void CMainDialog::reject()
+{
+    if (m_bAskingToClose)
+        return;
+    if (m_bListChanged)
+    {
+        bool bClose = false;
+        m_bAskingToClose = true;
+        RunCommand([] { return QString(); },
+                   [&]
+                   {
+                       switch (m_Prompts.AskYesNoCancel(this, CLOSE_QUESTION))
+                       {
+                       case EAnswer::Yes:
+                           bClose = SaveMsfFile();
+                           break;
+                       case EAnswer::No:
+                           bClose = true;
+                           break;
+                       case EAnswer::Cancel:
+                           break;
+                       }
+                   });
+        m_bAskingToClose = false;
+        if (!bClose)
+            return;
+    }
+    QDialog::reject();
+}
+
+void CMainDialog::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    dragMoveEvent(pEvent);
+}
+
+void CMainDialog::dragMoveEvent(QDragMoveEvent* pEvent)
+{
+    if (const std::optional<Qt::DropAction> optAction = FileDropAction(*pEvent))
+    {
+        pEvent->setDropAction(*optAction);
+        pEvent->accept();
+        return;
+    }
+    pEvent->ignore();
+}
+
+void CMainDialog::dropEvent(QDropEvent* pEvent)
+{
+    const std::optional<Qt::DropAction> optAction = FileDropAction(*pEvent);
+    if (!optAction)
+    {
+        pEvent->ignore();
+        return;
+    }
+    pEvent->setDropAction(*optAction);
+    pEvent->accept();
+    // Taken after the drop has ended, so that the file manager is not kept
+    // waiting while a message about one of the files is open.
+    const QStringList lstFiles = LocalFilesOf(pEvent->mimeData());
+    QMetaObject::invokeMethod(
+        this, [this, lstFiles] { OpenFiles(lstFiles); }, Qt::QueuedConnection);
 }
 } // namespace quenbar

@@ -11,6 +11,9 @@
 #include "tunfile/CScaleCollection.h"
 
 class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -49,6 +52,19 @@ public:
     void OnSaveMsfFile();
     void OnEditScale();
 
+    /// Takes files from outside (command line, drop) in order: a multiple-scale
+    /// file is appended as Open MSF-file does, any other file is added as Add
+    /// scale does but without its prompts. A file that cannot be read gets the
+    /// command's message and the rest still come in.
+    void OpenFiles(const QStringList& lstPaths);
+    /// Whether the list differs from what it was when it started empty or was
+    /// last opened into an empty list or saved.
+    bool IsListChanged() const { return m_bListChanged; }
+    /// Escape, Exit, the close box and Alt+F4. A changed list asks first
+    /// whether to save it; the window stays on Cancel and on a save that did
+    /// not happen.
+    void reject() override;
+
     /// The text of the list line for a dataset: channels or "ALL", a tab, the name.
     static QString MakeListLine(const CScaleDataset& Dataset);
 
@@ -68,6 +84,9 @@ public:
 protected:
     bool OnInitDialog();
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 
 private:
     /// Runs a command so that nothing it throws reaches the event loop: the
@@ -78,7 +97,20 @@ private:
     void ReportUnexpected(const QString& strPrefix, const std::exception& Error);
     QString ReadingFailedText(const QString& strPath, const std::string& strError) const;
     QString WritingFailedText(const std::string& strError) const;
+    /// Reads one scale file (a tuning file, or a Scala scale by its name);
+    /// the reader's result, 1 when a dataset was read.
+    static int ReadScaleFile(const QString& strPath, CScaleDataset& Dataset);
+    /// Appends the scale read from the file, named after the file when it has
+    /// no name; false, with the message shown, when it cannot be read.
+    bool AppendScaleFile(const QString& strPath);
+    /// Reads a multiple-scale file and appends its datasets (after clearing
+    /// the list when bClear); a failure is shown after the list is rebuilt.
+    void AppendMsfFile(const QString& strPath, bool bClear);
+    /// Writes the list into a file the user chooses; true when it was written.
+    bool SaveMsfFile();
 
     IUserPrompts& m_Prompts;
+    bool m_bListChanged = false;
+    bool m_bAskingToClose = false;
 };
 } // namespace quenbar

@@ -1,13 +1,17 @@
 #include "app/CScaleListBox.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
+#include <QTextDocument>
 
 #include "app/CScaleListDelegate.h"
 
 namespace quenbar
 {
-CScaleListBox::CScaleListBox(int nTabWidth, int nColumnWidth, QWidget* pParent)
-    : QListWidget(pParent)
+CScaleListBox::CScaleListBox(int nTabWidth, int nMinColumnWidth, QWidget* pParent)
+    : QListWidget(pParent), m_nTabWidth(nTabWidth > 0 ? nTabWidth : 1),
+      m_nMinColumnWidth(nMinColumnWidth)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -21,7 +25,41 @@ CScaleListBox::CScaleListBox(int nTabWidth, int nColumnWidth, QWidget* pParent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
-    setItemDelegate(new CScaleListDelegate(nTabWidth, nColumnWidth, this));
+    setItemDelegate(new CScaleListDelegate(m_nTabWidth, m_nMinColumnWidth, this));
+}
+
+void CScaleListBox::SetLines(const QStringList& lstLines)
+{
+    // One column may take the whole width of the list, so that a long name can
+    // be read in full; no wider, so that the next column starts on a new page.
+    const int nMaxWidth = std::max(m_nMinColumnWidth, width() - 2 * frameWidth());
+    const QFontMetrics Metrics(font());
+    int nWidth = m_nMinColumnWidth;
+    for (const QString& strLine : lstLines)
+    {
+        if (nWidth >= nMaxWidth)
+            break;
+        nWidth = std::max(nWidth, CScaleListDelegate::NeededWidth(strLine, Metrics, m_nTabWidth));
+    }
+    nWidth = std::min(nWidth, nMaxWidth);
+
+    clear();
+    static_cast<CScaleListDelegate*>(itemDelegate())->SetColumnWidth(nWidth);
+    addItems(lstLines);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setToolTip(ToolTipOf(lstLines[i]));
+}
+
+int CScaleListBox::ColumnWidth() const
+{
+    return static_cast<const CScaleListDelegate*>(itemDelegate())->ColumnWidth();
+}
+
+QString CScaleListBox::ToolTipOf(const QString& strLine)
+{
+    // Qt would take a name that looks like markup as rich text; the tooltip
+    // is always the plain line.
+    return Qt::convertFromPlainText(strLine, Qt::WhiteSpacePre);
 }
 
 int CScaleListBox::GetCurSel() const

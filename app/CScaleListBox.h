@@ -1,6 +1,7 @@
 #pragma once
 // The list box of the main window: one line per scale, flowing down and then
-// into further columns, tabs expanded at regular stops. Every key pressed in it
+// into further columns as wide as the longest line allows, tabs expanded at
+// regular stops, the whole line as its tooltip. Every key pressed in it
 // is first offered to its owner, which may handle it completely; otherwise the
 // list does what a plain single-selection list does.
 
@@ -18,8 +19,17 @@ public:
     /// Virtual key, the list, the caret index -> -2 handled, -1 default action.
     using FnKeyToItem = std::function<int(int nVirtualKey, CScaleListBox* pList, int nCaret)>;
 
-    /// nTabWidth: pixels between tab stops; nColumnWidth: width of a column.
-    CScaleListBox(int nTabWidth, int nColumnWidth, QWidget* pParent = nullptr);
+    /// nTabWidth: pixels between tab stops; nMinColumnWidth: the narrowest a
+    /// column gets.
+    CScaleListBox(int nTabWidth, int nMinColumnWidth, QWidget* pParent = nullptr);
+
+    /// Replaces the lines. Columns grow to fit the longest line, up to the
+    /// width of the list; each line's tooltip holds its whole text.
+    void SetLines(const QStringList& lstLines);
+    /// The width every column has now, in pixels.
+    int ColumnWidth() const;
+    /// The tooltip of a line: its text as plain text, the tab expanded.
+    static QString ToolTipOf(const QString& strLine);
 
     void SetKeyHandler(FnKeyToItem fnKeyToItem) { m_fnKeyToItem = std::move(fnKeyToItem); }
     /// While a key is offered to the owner: whether a Control key was down.
@@ -46,6 +56,8 @@ protected:
 
 private:
     FnKeyToItem m_fnKeyToItem;
+    int m_nTabWidth;
+    int m_nMinColumnWidth;
     bool m_bControlDown = false;
 };
 } // namespace quenbar

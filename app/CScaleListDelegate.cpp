@@ -37,6 +37,20 @@ QList<int> CScaleListDelegate::PieceOffsets(const QString& strLine, const QFontM
     return lstOffsets;
 }
 
+int CScaleListDelegate::ColumnGap(const QFontMetrics& Metrics)
+{
+    return 2 * Metrics.averageCharWidth();
+}
+
+int CScaleListDelegate::NeededWidth(const QString& strLine, const QFontMetrics& Metrics,
+                                    int nTabWidth)
+{
+    const QList<int> lstOffsets = PieceOffsets(strLine, Metrics, nTabWidth);
+    const qsizetype nLastTab = strLine.lastIndexOf(QLatin1Char('\t'));
+    const int nLast = Metrics.horizontalAdvance(strLine.mid(nLastTab + 1));
+    return TEXT_MARGIN + lstOffsets.last() + nLast + ColumnGap(Metrics);
+}
+
 void CScaleListDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& Option,
                                const QModelIndex& Index) const
 {
@@ -59,9 +73,9 @@ void CScaleListDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& O
     pPainter->setPen(
         Opt.palette.color(Group, bSelected ? QPalette::HighlightedText : QPalette::Text));
     pPainter->setFont(Opt.font);
-    const QRect Rect = Opt.rect.adjusted(TEXT_MARGIN, 0, -TEXT_MARGIN, 0);
-    pPainter->setClipRect(Opt.rect);
     const QFontMetrics& Metrics = Opt.fontMetrics;
+    const QRect Rect = Opt.rect.adjusted(TEXT_MARGIN, 0, -ColumnGap(Metrics), 0);
+    pPainter->setClipRect(Opt.rect);
     const QList<int> lstOffsets = PieceOffsets(strLine, Metrics, m_nTabWidth);
     const QStringList lstPieces = strLine.split(QLatin1Char('\t'));
     for (qsizetype i = 0; i < lstPieces.size() && i < lstOffsets.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 // Draws one line of the scale list with its tab characters expanded to
-// regular tab stops, clipped to the width of a column.
+// regular tab stops, clipped to the width of a column and kept clear of the
+// next column by a gap.
 
 #include <QStyledItemDelegate>
 
@@ -17,10 +18,19 @@ public:
                const QModelIndex& Index) const override;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 
+    /// The width of every column, in pixels.
+    void SetColumnWidth(int nColumnWidth) { m_nColumnWidth = nColumnWidth; }
+    int ColumnWidth() const { return m_nColumnWidth; }
+
     /// The x offsets (from the text origin) at which each tab-separated piece
     /// starts; exposed so the layout can be checked without painting.
     static QList<int> PieceOffsets(const QString& strLine, const QFontMetrics& Metrics,
                                    int nTabWidth);
+    /// The room a line takes in a column: its text with tabs expanded, the
+    /// margin before it and the gap that keeps it clear of the next column.
+    static int NeededWidth(const QString& strLine, const QFontMetrics& Metrics, int nTabWidth);
+    /// The empty space kept at the right of every column.
+    static int ColumnGap(const QFontMetrics& Metrics);
 
 private:
     int m_nTabWidth;

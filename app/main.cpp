@@ -1,15 +1,66 @@
 // Quenbar: an editor for lists of musical tuning files.
 
+#include <cstring>
+#include <memory>
+
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include "app/CEditorApp.h"
+#include "app/IncomingFiles.h"
+
+namespace
+{
+void SetUpParser(QCommandLineParser& Parser)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUENBAR_VERSION));
+    Parser.setApplicationDescription(
+        QStringLiteral("Edit lists of musical scales: tuning files (.tun), multiple-scale "
+                       "files (.msf) and Scala scales (.scl)."));
+    Parser.addHelpOption();
+    Parser.addVersionOption();
+    Parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("Files to take into the list, in order: a .msf file's scales are "
+                       "appended, any other file is added as one scale."),
+        QStringLiteral("[FILE...]"));
+}
+
+// Help and version are answered without a window system, so that they work
+// on a machine without a display too.
+bool AsksOnlyForText(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        for (const char* pszOption : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+        {
+            if (std::strcmp(argv[i], pszOption) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication App(argc, argv);
-    // The program takes no arguments of its own and keeps no settings; the
-    // application object runs the main window and says when to stop.
+    std::unique_ptr<QCoreApplication> pApp;
+    if (AsksOnlyForText(argc, argv))
+        pApp = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        pApp = std::make_unique<QApplication>(argc, argv);
+
+    QCommandLineParser Parser;
+    SetUpParser(Parser);
+    // Prints help, version or a usage error and ends the program by itself.
+    Parser.process(*pApp);
+
+    // The application object runs the main window and says when to stop; it
+    // keeps no settings.
+    quenbar::theApp.m_lstStartFiles = quenbar::AbsolutePaths(Parser.positionalArguments());
     if (!quenbar::theApp.InitInstance())
         return 0;
-    return QApplication::exec();
+    return QCoreApplication::exec();
 }

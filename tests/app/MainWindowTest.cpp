@@ -143,8 +143,9 @@ TEST_F(MainWindowTest, IconHasAllSizes)
 }
 
 // Escape ends the program at once from the list and from every button, with
-// scales in the list and without a question.
-TEST_F(MainWindowTest, EscapeEndsAtOnceWithoutAQuestion)
+// scales in the list that have not changed since they came in, without a
+// question.
+TEST_F(MainWindowTest, EscapeEndsAnUnchangedListAtOnceWithoutAQuestion)
 {
     QList<QWidget*> lstFocus = {List()};
     for (QPushButton* pButton : m_pDialog->findChildren<QPushButton*>())
@@ -162,7 +163,7 @@ TEST_F(MainWindowTest, EscapeEndsAtOnceWithoutAQuestion)
     EXPECT_TRUE(m_Prompts.m_vCalls.empty());
 }
 
-TEST_F(MainWindowTest, CloseBoxAndExitEndWithoutAQuestion)
+TEST_F(MainWindowTest, CloseBoxAndExitEndAnUnchangedListWithoutAQuestion)
 {
     SetScales({"A"});
     m_pDialog->show();

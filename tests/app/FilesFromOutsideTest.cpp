@@ -1,0 +1,235 @@
+// Files named on the command line and files dropped onto the window: taken in
+// order, each as its own command takes it, without prompts.
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "CEditorFixture.h"
+#include "app/CEditorApp.h"
+#include "app/IncomingFiles.h"
+
+namespace quenbar::test
+{
+namespace
+{
+using FilesFromOutsideTest = CEditorFixture;
+using FileDropTest = CEditorFixture;
+
+const char JUST_MAJOR_SCL[] = "! just-major.scl\n!\nJust major scale\n7\n!\n9/8\n5/4\n4/3\n3/2\n"
+                              "5/3\n15/8\n2/1\n";
+
+QString ReadingFailed(const QString& strPath, const QString& strError)
+{
+    return QStringLiteral("An error occured when processing file\r\n\r\n") + strPath +
+           QStringLiteral("\r\n\r\n") + strError;
+}
+
+TEST(IncomingKindTest, OnlyAMultipleScaleFileNameIsTakenAsAList)
+{
+    struct
+    {
+        const char* pszPath;
+        EIncomingKind eKind;
+    } const vCases[] = {
+        {"/home/a/live.msf", EIncomingKind::MultipleScales},
+        {"/home/a/LIVE.MSF", EIncomingKind::MultipleScales},
+        {"/home/a/meantone.tun", EIncomingKind::SingleScale},
+        {"/home/a/meantone.tun.bak", EIncomingKind::SingleScale},
+        {"/home/a/just.scl", EIncomingKind::SingleScale},
+        {"/home/a/notes.txt", EIncomingKind::SingleScale},
+        {"/home/a/list.msf/meantone.tun", EIncomingKind::SingleScale},
+        {"/home/a/live.msf.tun", EIncomingKind::SingleScale},
+    };
+    for (const auto& Case : vCases)
+        EXPECT_EQ(IncomingKindOf(QString::fromUtf8(Case.pszPath)), Case.eKind) << Case.pszPath;
+}
+
+TEST(IncomingKindTest, ArgumentsBecomeAbsolutePathsInOrder)
+{
+    const QStringList lstPaths =
+        AbsolutePaths({QStringLiteral("b.tun"), QStringLiteral("/tmp/a.msf")});
+    ASSERT_EQ(lstPaths.size(), 2);
+    EXPECT_EQ(lstPaths[0], QDir::current().absoluteFilePath(QStringLiteral("b.tun")));
+    EXPECT_EQ(lstPaths[1], QStringLiteral("/tmp/a.msf"));
+}
+
+// The order of the arguments is the order of the list; the one file that
+// cannot be read gets its message and the files after it still come in.
+TEST_F(FilesFromOutsideTest, ArgumentsComeInOrderPastOneThatFails)
+{
+    const QString strFirst = WriteFile(QStringLiteral("first.msf"), MultipleScaleText({"A", "B"}));
+    const QString strMissing = PathOf(QStringLiteral("missing.tun"));
+    const QString strTun = WriteFile(QStringLiteral("c.tun"), TuningFileText("C", "2"));
+    const QString strNameless = WriteFile(QStringLiteral("nameless.tun.bak"), TuningFileText(""));
+    const QString strScala = WriteFile(QStringLiteral("just.scl"), JUST_MAJOR_SCL);
+    const QString strLast = WriteFile(QStringLiteral("LAST.MSF"), MultipleScaleText({"E", "F"}));
+
+    m_pDialog->OpenFiles({strFirst, strMissing, strTun, strNameless, strScala, strLast});
+
+    EXPECT_EQ(Lines(),
+              (QStringList{"ALL\tA", "ALL\tB", "2\tC", QStringLiteral("ALL\t") + strNameless,
+                           "ALL\tJust major scale", "ALL\tE", "ALL\tF"}));
+    EXPECT_EQ(m_Prompts.Warnings(),
+              QStringList{ReadingFailed(strMissing, QStringLiteral("Error opening the file."))});
+    // No name or channel prompts, no question about clearing the list.
+    EXPECT_EQ(m_Prompts.m_vCalls.size(), 1u);
+    EXPECT_TRUE(ListMatchesCollection());
+    EXPECT_TRUE(m_pDialog->IsListChanged());
+}
+
+TEST_F(FilesFromOutsideTest, AListThatFailsHalfWayKeepsItsFirstScalesAndTheRestFollow)
+{
+    std::string strBroken = MultipleScaleText({"A", "B"});
+    // A second dataset that ends without its closing bracket.
+    strBroken.resize(strBroken.rfind("[Scale End]"));
+    const QString strList = WriteFile(QStringLiteral("broken.msf"), strBroken);
+    const QString strTun = WriteFile(QStringLiteral("c.tun"), TuningFileText("C"));
+
+    m_pDialog->OpenFiles({strList, strTun});
+
+    EXPECT_EQ(Lines(), (QStringList{"ALL\tA", "ALL\tC"}));
+    ASSERT_EQ(m_Prompts.Warnings().size(), 1);
+    EXPECT_TRUE(
+        m_Prompts.Warnings()[0].startsWith(ReadingFailed(strList, QStringLiteral("Line "))));
+    EXPECT_TRUE(m_Prompts.Warnings()[0].endsWith(
+        QStringLiteral("[Scale End] missing at file end or read error.")));
+}
+
+TEST_F(FilesFromOutsideTest, OneListIntoTheEmptyWindowIsNotAChangeButAnyMoreIs)
+{
+    const QString strList = WriteFile(QStringLiteral("live.msf"), MultipleScaleText({"A", "B"}));
+    m_pDialog->OpenFiles({strList});
+    EXPECT_EQ(Lines(), (QStringList{"ALL\tA", "ALL\tB"}));
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_FALSE(m_pDialog->IsListChanged());
+
+    m_pDialog->OpenFiles({strList});
+    EXPECT_EQ(Names(), (QStringList{"A", "B", "A", "B"}));
+    EXPECT_TRUE(m_pDialog->IsListChanged());
+}
+
+TEST_F(FilesFromOutsideTest, AScaleFileIsAddedAndSelected)
+{
+    SetScales({"A", "B", "C"}, 0);
+    m_pDialog->OpenFiles({WriteFile(QStringLiteral("d.tun"), TuningFileText("D", "1-4,9"))});
+    EXPECT_EQ(Lines(), (QStringList{"ALL\tA", "ALL\tB", "ALL\tC", "1-4,9\tD"}));
+    EXPECT_EQ(Selected(), 3);
+    EXPECT_TRUE(m_pDialog->IsListChanged());
+}
+
+// The program's own start: files named on its command line come into the
+// window that InitInstance runs.
+TEST(EditorAppFilesTest, StartFilesComeIntoTheMainWindow)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString strPath = Dir.filePath(QStringLiteral("live.msf"));
+    {
+        QFile File(strPath);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(QByteArray::fromStdString(MultipleScaleText({"A", "B", "C"})));
+    }
+    QStringList lstSeen;
+    QTimer Timer;
+    Timer.setInterval(10);
+    QObject::connect(&Timer, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* pDialog =
+                             qobject_cast<CMainDialog*>(QApplication::activeModalWidget());
+                         if (pDialog == nullptr || pDialog->m_list->count() == 0)
+                             return;
+                         for (int i = 0; i < pDialog->m_list->count(); ++i)
+                             lstSeen.append(pDialog->m_list->item(i)->text());
+                         // Unchanged since the file came in: closes without a question.
+                         pDialog->reject();
+                     });
+    Timer.start();
+    CEditorApp App;
+    App.m_lstStartFiles = {strPath};
+    EXPECT_FALSE(App.InitInstance());
+    Timer.stop();
+    EXPECT_EQ(lstSeen, (QStringList{"ALL\tA", "ALL\tB", "ALL\tC"}));
+}
+
+// Drag and drop as a file manager does it: several files with a web address
+// among them, offered for a move.
+class CDrop
+{
+public:
+    explicit CDrop(const QList<QUrl>& lstUrls) { m_Data.setUrls(lstUrls); }
+
+    /// Offers the drag to the widget under the pointer; true when taken.
+    bool Enter(QWidget* pTarget, Qt::DropActions Actions = Qt::CopyAction | Qt::MoveAction)
+    {
+        QDragEnterEvent Event(pTarget->rect().center(), Actions, &m_Data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(pTarget, &Event);
+        m_eAction = Event.dropAction();
+        return Event.isAccepted();
+    }
+    bool Drop(QWidget* pTarget, Qt::DropActions Actions = Qt::CopyAction | Qt::MoveAction)
+    {
+        QDropEvent Event(QPointF(pTarget->rect().center()), Actions, &m_Data, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(pTarget, &Event);
+        m_eAction = Event.dropAction();
+        return Event.isAccepted();
+    }
+    Qt::DropAction m_eAction = Qt::IgnoreAction;
+
+private:
+    QMimeData m_Data;
+};
+
+TEST_F(FileDropTest, SeveralFilesDroppedOnTheListComeInOrderWithoutTheWebAddress)
+{
+    SetScales({"A"}, 0);
+    m_pDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+    const QString strTun = WriteFile(QStringLiteral("b.tun"), TuningFileText("B", "3"));
+    const QString strList = WriteFile(QStringLiteral("cd.msf"), MultipleScaleText({"C", "D"}));
+    const QString strMissing = PathOf(QStringLiteral("gone.tun"));
+    const QString strScala = WriteFile(QStringLiteral("e.scl"), JUST_MAJOR_SCL);
+    CDrop Drop({QUrl::fromLocalFile(strTun), QUrl(QStringLiteral("https://example.org/x.tun")),
+                QUrl::fromLocalFile(strList), QUrl::fromLocalFile(strMissing),
+                QUrl::fromLocalFile(strScala)});
+
+    QWidget* pTarget = List()->viewport();
+    EXPECT_TRUE(Drop.Enter(pTarget));
+    // Always a copy: a move would let the file manager remove the files.
+    EXPECT_EQ(Drop.m_eAction, Qt::CopyAction);
+    EXPECT_TRUE(Drop.Drop(pTarget));
+    EXPECT_EQ(Drop.m_eAction, Qt::CopyAction);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->count() == 5; }, 2000)) << List()->count();
+    EXPECT_EQ(Lines(),
+              (QStringList{"ALL\tA", "3\tB", "ALL\tC", "ALL\tD", "ALL\tJust major scale"}));
+    EXPECT_EQ(m_Prompts.Warnings(),
+              QStringList{ReadingFailed(strMissing, QStringLiteral("Error opening the file."))});
+    EXPECT_TRUE(m_pDialog->IsListChanged());
+}
+
+TEST_F(FileDropTest, ADragWithoutLocalFilesIsRefused)
+{
+    m_pDialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+    CDrop Web({QUrl(QStringLiteral("https://example.org/x.tun")),
+               QUrl(QStringLiteral("sftp://host/y.msf"))});
+    EXPECT_FALSE(Web.Enter(List()->viewport()));
+    EXPECT_FALSE(Web.Drop(m_pDialog.get()));
+
+    // Files that may only be moved are not taken either.
+    CDrop MoveOnly({QUrl::fromLocalFile(WriteFile(QStringLiteral("a.tun"), TuningFileText("A")))});
+    EXPECT_FALSE(MoveOnly.Enter(m_pDialog.get(), Qt::MoveAction));
+    EXPECT_FALSE(MoveOnly.Drop(m_pDialog.get(), Qt::MoveAction));
+    QTest::qWait(50);
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_TRUE(m_Prompts.m_vCalls.empty());
+}
+} // namespace
+} // namespace quenbar::test
