@@ -185,15 +185,21 @@ int CKeyboardMapping::ReadFromStream(std::istream& Stream)
     if (Reader.HadReadError())
         return Fail(ERROR_READING_FILE, -1);
 
+    // Whether the reference lies on an "x" does not depend on the scale's size.
     std::int64_t nDegree = 0;
-    if (!MapKey(m_nReferenceNote, nDegree))
+    if (!MapKey(m_nReferenceNote, 0, nDegree))
         return Fail("The reference note maps to no scale degree.", nReferenceLine);
 
     m_Error.SetError();
     return 1;
 }
 
-bool CKeyboardMapping::MapKey(int nKey, std::int64_t& nDegree) const
+std::int64_t CKeyboardMapping::GetRepeatDegrees(int nScaleSize) const
+{
+    return m_nFormalOctave != 0 ? m_nFormalOctave : nScaleSize;
+}
+
+bool CKeyboardMapping::MapKey(int nKey, int nScaleSize, std::int64_t& nDegree) const
 {
     const std::int64_t nOffset = static_cast<std::int64_t>(nKey) - m_nMiddleNote;
     if (m_nMapSize <= 0)
@@ -213,7 +219,7 @@ bool CKeyboardMapping::MapKey(int nKey, std::int64_t& nDegree) const
     const int nEntry = m_vnMap[static_cast<std::size_t>(nIndex)];
     if (nEntry == KEY_UNMAPPED)
         return false;
-    nDegree = nEntry + nRepeats * m_nFormalOctave;
+    nDegree = nEntry + nRepeats * GetRepeatDegrees(nScaleSize);
     return true;
 }
 } // namespace quenbar

@@ -42,8 +42,12 @@ public:
     /// Whether key nKey lies in the retuned range first..last.
     bool RetunesKey(int nKey) const { return nKey >= m_nFirstNote && nKey <= m_nLastNote; }
     /// The scale degree that key nKey plays by the pattern, regardless of the
-    /// retuned range; false for a key on an "x" entry.
-    bool MapKey(int nKey, std::int64_t& nDegree) const;
+    /// retuned range, for a scale of nScaleSize notes; false for a key on an
+    /// "x" entry.
+    bool MapKey(int nKey, int nScaleSize, std::int64_t& nDegree) const;
+    /// Scale degrees one repetition of the pattern moves: the formal octave, or
+    /// the scale's own size when the formal octave is 0.
+    std::int64_t GetRepeatDegrees(int nScaleSize) const;
 
     CErrorInfo m_Error;
     /// Keys in one repetition of the pattern; 0 for a linear mapping.
@@ -54,7 +58,8 @@ public:
     int m_nMiddleNote = 60;
     int m_nReferenceNote = 60;
     double m_dReferenceFreq = MIDDLE_C_FREQ;
-    /// Scale degrees one repetition of the pattern moves.
+    /// Scale degrees one repetition of the pattern moves; 0 stands for the
+    /// size of whatever scale the mapping is used with.
     int m_nFormalOctave = 0;
     /// The map entries given (at most m_nMapSize): a degree or KEY_UNMAPPED.
     /// Entries left out at the end count as unmapped.

@@ -49,7 +49,7 @@ bool BuildScalaDataset(const CScalaScale& Scale, const CKeyboardMapping& Mapping
     const double dBase = WritableBase(Mapping.m_dReferenceFreq);
     const double dBaseOffset = RatioToCents(Mapping.m_dReferenceFreq / dBase);
     std::int64_t nReferenceDegree = 0;
-    if (!Mapping.MapKey(Mapping.m_nReferenceNote, nReferenceDegree))
+    if (!Mapping.MapKey(Mapping.m_nReferenceNote, Scale.GetNoteCount(), nReferenceDegree))
         return Dataset.m_Error.SetError("The reference note maps to no scale degree.");
     const double dReferenceCents = Scale.GetDegreeCents(nReferenceDegree);
 
@@ -60,7 +60,7 @@ bool BuildScalaDataset(const CScalaScale& Scale, const CKeyboardMapping& Mapping
     {
         std::int64_t nDegree = 0;
         double dCents = 0.0;
-        if (Mapping.RetunesKey(nKey) && Mapping.MapKey(nKey, nDegree))
+        if (Mapping.RetunesKey(nKey) && Mapping.MapKey(nKey, Scale.GetNoteCount(), nDegree))
             dCents = (Scale.GetDegreeCents(nDegree) - dReferenceCents) + dBaseOffset;
         else
             dCents = FreqToCents(StandardPitch(nKey), dBase);

@@ -22,14 +22,16 @@ std::string Header(int nSize, int nFirst, int nLast, int nMiddle, int nReference
 const std::string WHITE_KEYS = "! white keys\n12\n0\n127\n60\n69\n440.0\n7\n"
                                "0\nx\n1\nx\n2\n3\nx\n4\nx\n5\nx\n6\n";
 
-// Degrees of keys as "key:degree" or "key:x", checked against MapKey.
+// Degrees of keys as "key:degree" or "key:x", checked against MapKey for a
+// scale of nScaleSize notes.
 ::testing::AssertionResult ExpectDegrees(const CKeyboardMapping& Mapping,
-                                         const std::vector<std::pair<int, long long>>& Cases)
+                                         const std::vector<std::pair<int, long long>>& Cases,
+                                         int nScaleSize = 12)
 {
     for (const auto& [nKey, nDegree] : Cases)
     {
         std::int64_t nGot = 0;
-        const bool bMapped = Mapping.MapKey(nKey, nGot);
+        const bool bMapped = Mapping.MapKey(nKey, nScaleSize, nGot);
         if (nDegree == KEY_UNMAPPED)
         {
             if (bMapped)
@@ -117,9 +119,9 @@ TEST(CKeyboardMappingTest, Layouts)
         {"entries beyond the scale and negative",
          Header(3, 0, 127, 60, 60, "440", 12) + "0\n-5\n40\n",
          {{60, 0}, {61, -5}, {62, 40}, {63, 12}, {57, -12}, {58, -17}}},
-        {"formal octave 0 repeats the same degrees",
+        {"formal octave 0 moves by the scale's size",
          Header(2, 0, 127, 60, 60, "440", 0) + "0\n1\n",
-         {{60, 0}, {61, 1}, {62, 0}, {59, 1}, {0, 0}}},
+         {{60, 0}, {61, 1}, {62, 12}, {63, 13}, {59, -11}, {0, -360}}},
         {"negative formal octave",
          Header(1, 0, 127, 60, 60, "440", -2) + "0\n",
          {{60, 0}, {61, -2}, {59, 2}}},
@@ -142,6 +144,20 @@ TEST(CKeyboardMappingTest, Layouts)
             << Case.pszCase << ": " << Mapping.m_Error.GetError();
         EXPECT_TRUE(ExpectDegrees(Mapping, Case.Degrees)) << Case.pszCase;
     }
+}
+
+TEST(CKeyboardMappingTest, FormalOctaveZeroTakesTheSizeOfEachScale)
+{
+    CKeyboardMapping Mapping;
+    ASSERT_EQ(Mapping.ReadFromText(Header(3, 0, 127, 60, 60, "440", 0) + "0\n1\nx\n"), 1);
+    EXPECT_EQ(Mapping.GetRepeatDegrees(7), 7);
+    EXPECT_TRUE(ExpectDegrees(Mapping, {{63, 7}, {64, 8}, {65, KEY_UNMAPPED}, {57, -7}}, 7));
+    EXPECT_TRUE(ExpectDegrees(Mapping, {{63, 31}, {57, -31}}, 31));
+    // A scale of the unison only has nothing to repeat by.
+    EXPECT_TRUE(ExpectDegrees(Mapping, {{63, 0}, {64, 1}}, 0));
+
+    ASSERT_EQ(Mapping.ReadFromText(Header(3, 0, 127, 60, 60, "440", 5) + "0\n1\n2\n"), 1);
+    EXPECT_EQ(Mapping.GetRepeatDegrees(7), 5) << "a formal octave given stays";
 }
 
 TEST(CKeyboardMappingTest, RetunedRange)

@@ -88,6 +88,33 @@ TEST(ScalaImportTest, MappingPlacesDegreesAndLeavesOtherKeysStandard)
             << nBlackKey;
 }
 
+// A full map with formal octave 0 repeats by the scale's twelve degrees: one
+// octave up from the reference A is 880 Hz, not the same A again.
+TEST(ScalaImportTest, FormalOctaveZeroRepeatsByTheScaleSize)
+{
+    CKeyboardMapping Mapping;
+    ASSERT_EQ(Mapping.ReadFromFile(QUENBAR_TEST_DATA_DIR "/scala/formal-octave-0.kbm"), 1)
+        << Mapping.m_Error.GetError();
+    CScaleDataset Dataset;
+    ASSERT_EQ(ImportScalaText(TWELVE_TET, Mapping, "", Dataset), 1) << Dataset.m_Error.GetError();
+    EXPECT_EQ(Dataset.m_vdFreq[69], 440.0);
+    EXPECT_TRUE(Near(Dataset.m_vdFreq[81], 880.0));
+    EXPECT_TRUE(Near(Dataset.m_vdFreq[57], 220.0));
+    for (int nKey = 0; nKey < 128; ++nKey)
+        EXPECT_TRUE(Near(Dataset.m_vdFreq[static_cast<std::size_t>(nKey)], StandardPitch(nKey)))
+            << nKey;
+
+    // The same map over the seven-note just scale repeats by seven degrees:
+    // key 69 plays degree 9 (2/1 * 5/4), key 72 degree 0 + 7 (2/1), key 81
+    // degree 9 + 7 (4/1 * 5/4).
+    ASSERT_EQ(ImportScalaText(JUST_MAJOR, Mapping, "", Dataset), 1);
+    const double dRoot = 440.0 / (2.0 * 5 / 4);
+    EXPECT_TRUE(Near(Dataset.m_vdFreq[60], dRoot));
+    EXPECT_TRUE(Near(Dataset.m_vdFreq[72], dRoot * 2));
+    EXPECT_TRUE(Near(Dataset.m_vdFreq[81], dRoot * 4 * 5 / 4));
+    EXPECT_TRUE(Near(Dataset.m_vdFreq[48], dRoot / 2));
+}
+
 TEST(ScalaImportTest, KeysOutsideTheRetunedRangeKeepStandardPitch)
 {
     CScaleDataset Dataset;
