@@ -1,10 +1,10 @@
-// Property: any dataset that the reader accepts, written with all three
-// generations and read back, is the same dataset: texts, channels, keyboard map
-// and loop size exactly; formulas as the same formulas; frequencies exactly as
-// the written InitEqual (base frequency with 10 significant digits) and the
-// formulas (17 digits) recompute them. The older generations in the same text,
-// [Exact Tuning] and [Tuning], read back as well, to the precision of their
-// cents (10 significant digits, whole cents).
+// Property: any dataset that the reader accepts can be written with all three
+// generations, and read back it is the same dataset: texts, channels, keyboard
+// map and loop size exactly; formulas as the same formulas; frequencies exactly
+// as the written InitEqual (base frequency with 10 significant digits, or 17
+// where 10 would lose a note) and the formulas (17 digits) recompute them. The older generations in
+// the same text, [Exact Tuning] and [Tuning], read back as well, to the precision of their cents
+// (10 significant digits, whole cents).
 
 #include <cmath>
 #include <sstream>
@@ -61,6 +61,20 @@ bool WrittenBaseFrequency(const std::string& strText, int& nBaseNote, double& dB
         return false;
     nPos += 2;
     return ScanFloat(strLine, nPos, dBaseFreq) && strLine.substr(nPos) == ")";
+}
+
+/// The number of the BaseFreq line of [Exact Tuning] in a written text.
+bool WrittenExactBase(const std::string& strText, double& dBaseFreq)
+{
+    const std::string strKey = "\nBaseFreq = ";
+    const std::size_t nAt = strText.find(strKey);
+    if (nAt == std::string::npos)
+        return false;
+    const std::size_t nEnd = strText.find('\n', nAt + 1);
+    const std::string strValue = strText.substr(nAt + strKey.size(), nEnd - nAt - strKey.size());
+    int nPos = 0;
+    return ScanFloat(strValue, nPos, dBaseFreq) &&
+           static_cast<std::size_t>(nPos) == strValue.size();
 }
 
 void CheckSameTexts(const CScaleDataset& A, const CScaleDataset& B)
@@ -144,12 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     if (ReadText(InputText(pData, nSize), First) != 1)
         return 0;
 
+    // Whatever reads also writes: a file the editor opens can always be saved.
     std::ostringstream Out;
-    if (!First.WriteToStream(Out, 0, 200))
-    {
-        CheckProperty(!First.m_Error.GetError().empty(), "a refused dataset has a message");
-        return 0;
-    }
+    CheckProperty(First.WriteToStream(Out, 0, 200),
+                  "a dataset that reads is written: " + First.m_Error.GetError());
     const std::string strWritten = Out.str();
 
     CScaleDataset Second;
@@ -169,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CheckProperty(Second.m_dBaseFreq == dWrittenFreq, "the base frequency of the InitEqual line");
     CheckProperty(std::fabs(dWrittenFreq - First.m_dBaseFreq) <=
                       1e-9 * std::fabs(First.m_dBaseFreq),
-                  "the base frequency to 10 significant digits");
+                  "the base frequency to 10 significant digits or more");
 
     // The formulas, and the frequencies they give from the written grid.
     CheckProperty(SameFormulaLists(WrittenFormulas(First.m_lstFormulas), Second.m_lstFormulas),
@@ -213,12 +225,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
                           std::to_string(nHigh) + " reads back: " + Range.m_Error.GetError());
     }
 
-    // What older software reads from the same text.
-    // [Exact Tuning] is relative to note 0 of the equal-tempered grid.
+    // What older software reads from the same text. [Exact Tuning] is relative
+    // to its BaseFreq: note 0 of the equal-tempered grid, or the reference of
+    // [Tuning] where that grid lies below what the key holds or is no frequency.
     const double dNote0 =
         std::pow(2.0, -static_cast<double>(First.m_nBaseNote) * TWELFTH) * First.m_dBaseFreq;
+    double dExactBase = 0.0;
+    CheckProperty(WrittenExactBase(strWritten, dExactBase), "a BaseFreq line with a number");
+    CheckProperty(std::fabs(dExactBase - dNote0) <= 1e-9 * std::fabs(dNote0) ||
+                      std::fabs(dExactBase - NOTE0_FREQ) <= 1e-9 * NOTE0_FREQ,
+                  "BaseFreq is note 0 of the grid or the reference of [Tuning]");
+    CheckProperty(dExactBase > 0.0, "a BaseFreq that is a frequency");
     const std::string strExact = DropSection(strWritten, "[Functional Tuning]");
-    CheckOlderGeneration(First, strExact, "[Exact Tuning]", dNote0, false);
+    CheckOlderGeneration(First, strExact, "[Exact Tuning]", dExactBase, false);
     CheckOlderGeneration(First, DropSection(strExact, "[Exact Tuning]"), "[Tuning]", NOTE0_FREQ,
                          true);
     return 0;

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "scale/IntToString.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/SafeFile.h"
@@ -32,6 +33,12 @@ std::string DatasetSeparator()
 {
     const std::string strRule = ";" + std::string(SEPARATOR_WIDTH, '=') + "\n";
     return "\n\n\n" + strRule + strRule + strRule + "\n";
+}
+// Names the scale at a position of the list (counted from 1, as the list shows
+// it), so that a message says which of many scales stopped the save.
+std::string ScaleLabel(int nPosition, const CScaleDataset& Dataset)
+{
+    return "Scale " + IntToString(nPosition) + " \"" + Dataset.m_strName + "\": ";
 }
 } // namespace
 
@@ -79,11 +86,20 @@ bool CScaleCollection::WriteToStream(std::ostream& Stream, int nLowVersion, int 
     const std::string strHeader = MultipleScaleHeader();
     Stream.write(strHeader.data(), static_cast<std::streamsize>(strHeader.size()));
     const std::string strSeparator = DatasetSeparator();
+    int nPosition = 0;
     for (CScaleDataset& Dataset : m_lstDatasets)
     {
+        ++nPosition;
         Stream.write(strSeparator.data(), static_cast<std::streamsize>(strSeparator.size()));
         if (!Dataset.WriteToStream(Stream, nLowVersion, nHighVersion))
-            return m_Error.SetError(Dataset.m_Error.GetError());
+        {
+            // A stream that failed or a range without versions is no fault of
+            // the scale being written.
+            const std::string& strError = Dataset.m_Error.GetError();
+            if (strError == ERROR_WRITING_FILE || strError == VERSION_SETTINGS_ERROR)
+                return m_Error.SetError(strError);
+            return m_Error.SetError(ScaleLabel(nPosition, Dataset) + strError);
+        }
     }
     Stream.flush();
     if (Stream.fail())

@@ -24,7 +24,6 @@ namespace quenbar
 {
 namespace
 {
-constexpr char VERSION_ERROR[] = "Error in version settings - file not written.";
 constexpr char NOT_WRITTEN[] = " cannot be written - file not written.";
 
 constexpr int VERSION_0 = 0;
@@ -180,14 +179,73 @@ std::string NoteError(const char* pszWhat, int nNote)
     return std::string(pszWhat) + IntToString(nNote) + NOT_WRITTEN;
 }
 
+// Whether dFreq can stand as the BaseFreq of [Exact Tuning]: a frequency whose
+// 10-digit text reads back as one, and that is not so small that it is written
+// as 0, and against which the cents of every frequency played are finite.
+bool IsExactReference(const CScaleDataset& Dataset, double dFreq)
+{
+    double dReadBack = 0.0;
+    if (!IsPlayableFrequency(dFreq) || WrittenFloat(dFreq) != dFreq ||
+        !ReadBackGeneral10(dFreq, dReadBack) || !IsPlayableFrequency(dReadBack))
+        return false;
+    return std::all_of(Dataset.m_vdFreq.begin(), Dataset.m_vdFreq.end(),
+                       [dFreq](double dNote)
+                       { return IsWritableCents(FreqToCents(dNote, dFreq)); });
+}
+
+// The frequency the cents of [Exact Tuning] are relative to: note 0 of the equal
+// temperament that InitEqual describes, computed as the grid computes it. A
+// grid can be far off the frequencies played (its notes may all be rescaled or
+// set by formulas), even 0 Hz or below; then the cents are given against the
+// reference of [Tuning] instead, so the section still reads back to the notes.
+double ExactTuningReference(const CScaleDataset& Dataset)
+{
+    const std::int64_t nSteps = -static_cast<std::int64_t>(Dataset.m_nBaseNote);
+    const double dNote0 = EqualTemperedFactor(nSteps) * Dataset.m_dBaseFreq;
+    return IsExactReference(Dataset, dNote0) ? dNote0 : NOTE0_FREQ;
+}
+
 // Everything the text needs that could go wrong, computed before a line is written.
 struct CWritePlan
 {
+    std::string strBaseFreq;
     std::vector<std::pair<int, std::string>> vFormulaTexts;
     double dExactBaseFreq = 0.0;
     std::array<double, NOTE_COUNT> adExactCents{};
     std::array<long long, NOTE_COUNT> anTuningCents{};
 };
+
+// Replays what a reader computes from the InitEqual line, with the base
+// frequency as Plan.strBaseFreq gives it back, and the formulas; keeps the
+// formula texts in Plan. Gives the problem that stops writing, or nothing.
+std::string ReplayFunctionalTuning(const CScaleDataset& Dataset, CWritePlan& Plan)
+{
+    double dBaseFreq = 0.0;
+    int nPos = 0;
+    if (!ScanFloat(Plan.strBaseFreq, nPos, dBaseFreq) ||
+        static_cast<std::size_t>(nPos) != Plan.strBaseFreq.size())
+        return std::string("Base frequency") + NOT_WRITTEN;
+    std::vector<double> vdFreq;
+    FillEqualTemperament(vdFreq, Dataset.m_nBaseNote, dBaseFreq);
+    Plan.vFormulaTexts.clear();
+    Plan.vFormulaTexts.reserve(Dataset.m_lstFormulas.size());
+    for (const CTuningFormula& Formula : Dataset.m_lstFormulas)
+    {
+        std::string strText = Formula.ToText();
+        if (strText.empty())
+            continue; // The identity formula changes nothing and gets no line.
+        if (!Formula.IsWritable())
+            return NoteError("Formula for note ", Formula.m_nNote);
+        Formula.ApplyTo(vdFreq);
+        Plan.vFormulaTexts.emplace_back(Formula.m_nNote, std::move(strText));
+    }
+    for (int n = 0; n < NOTE_COUNT; ++n)
+    {
+        if (!IsPlayableFrequency(vdFreq[static_cast<std::size_t>(n)]))
+            return NoteError("Frequency of note ", n);
+    }
+    return std::string();
+}
 
 // Finds what the text of the versions asked for could not hold so that it reads
 // back: the reader accepts only finite positive frequencies, 32-bit whole cents,
@@ -224,42 +282,26 @@ std::string PlanWrite(const CScaleDataset& Dataset, bool bV0, bool bV1, bool bV2
                 return std::string("MIDI channel assignment") + NOT_WRITTEN;
         }
 
-        // Replays what a reader computes from InitEqual and the formulas, with the
-        // base frequency as its 10 digits give it back.
-        double dBaseFreq = 0.0;
-        if (!ReadBackGeneral10(Dataset.m_dBaseFreq, dBaseFreq))
+        // The base frequency is written with 10 significant digits, as every key
+        // value is. When the formulas replayed from that rounded base would lose a
+        // note (a difference of two notes that rounding makes zero or negative, a
+        // base that rounds beyond the largest double), it is written with 17
+        // digits, which give back the very same double and so the same notes.
+        if (!std::isfinite(Dataset.m_dBaseFreq))
             return std::string("Base frequency") + NOT_WRITTEN;
-        std::vector<double> vdFreq;
-        FillEqualTemperament(vdFreq, Dataset.m_nBaseNote, dBaseFreq);
-        Plan.vFormulaTexts.reserve(Dataset.m_lstFormulas.size());
-        for (const CTuningFormula& Formula : Dataset.m_lstFormulas)
-        {
-            std::string strText = Formula.ToText();
-            if (strText.empty())
-                continue; // The identity formula changes nothing and gets no line.
-            if (!Formula.IsWritable())
-                return NoteError("Formula for note ", Formula.m_nNote);
-            Formula.ApplyTo(vdFreq);
-            Plan.vFormulaTexts.emplace_back(Formula.m_nNote, std::move(strText));
-        }
-        for (int n = 0; n < NOTE_COUNT; ++n)
-        {
-            if (!IsPlayableFrequency(vdFreq[static_cast<std::size_t>(n)]))
-                return NoteError("Frequency of note ", n);
-        }
+        Plan.strBaseFreq = FormatGeneral10(Dataset.m_dBaseFreq);
+        if (!ReplayFunctionalTuning(Dataset, Plan).empty())
+            Plan.strBaseFreq = FloatToString(Dataset.m_dBaseFreq);
+        const std::string strProblem = ReplayFunctionalTuning(Dataset, Plan);
+        if (!strProblem.empty())
+            return strProblem;
     }
 
     if (bV1)
     {
-        // Note 0 of the equal temperament that InitEqual describes.
-        const std::int64_t nSteps = -static_cast<std::int64_t>(Dataset.m_nBaseNote);
-        Plan.dExactBaseFreq = EqualTemperedFactor(nSteps) * Dataset.m_dBaseFreq;
-        // Like every float key, a base frequency below 1e-8 Hz would be written as 0.
+        Plan.dExactBaseFreq = ExactTuningReference(Dataset);
         double dBaseReadBack = 0.0;
-        if (!IsPlayableFrequency(Plan.dExactBaseFreq) ||
-            !ReadBackGeneral10(WrittenFloat(Plan.dExactBaseFreq), dBaseReadBack) ||
-            !IsPlayableFrequency(dBaseReadBack))
-            return std::string("Base frequency") + NOT_WRITTEN;
+        ReadBackGeneral10(Plan.dExactBaseFreq, dBaseReadBack);
         // Without version 2 this section is the one a reader takes.
         const bool bDeciding = !bV2;
         for (int i = 0; i < NOTE_COUNT; ++i)
@@ -318,7 +360,7 @@ bool CScaleDataset::WriteToStream(std::ostream& Stream, int nLowVersion, int nHi
     nLowVersion = std::max(nLowVersion, VERSION_0);
     nHighVersion = std::min(nHighVersion, VERSION_2);
     if (nHighVersion < nLowVersion)
-        return m_Error.SetError(VERSION_ERROR);
+        return m_Error.SetError(VERSION_SETTINGS_ERROR);
     const auto InRange = [&](int nVersion)
     { return nLowVersion <= nVersion && nVersion <= nHighVersion; };
     const bool bV0 = InRange(VERSION_0);
@@ -393,7 +435,7 @@ bool CScaleDataset::WriteToStream(std::ostream& Stream, int nLowVersion, int nHi
         strOut += '(';
         AppendInteger(strOut, m_nBaseNote);
         strOut += ", ";
-        strOut += FormatGeneral10(m_dBaseFreq);
+        strOut += Plan.strBaseFreq;
         strOut += ")\n";
         for (const auto& [nNote, strText] : Plan.vFormulaTexts)
             AppendStringKey(strOut, KEY_NOTE, strText, nNote);

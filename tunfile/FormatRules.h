@@ -48,6 +48,8 @@ inline constexpr int KEY_MIDI_CHANNEL = 25;
 inline constexpr int KEY_ALL_DATA = 26;
 inline constexpr int KEY_COUNT = 27;
 
+/// The writers' answer to a range of format versions that holds none.
+inline constexpr char VERSION_SETTINGS_ERROR[] = "Error in version settings - file not written.";
 /// The format tag that "Format" must hold, exactly.
 inline constexpr char FORMAT_TAG[] = "Orvelia-TUN";
 /// The format version that the writer declares.

@@ -198,8 +198,9 @@ TEST(CollectionTest, WriterFailureStopsAtThatDataset)
     Collection.m_lstDatasets.push_back(Named("never"));
     std::ostringstream Stream;
     EXPECT_FALSE(Collection.WriteToStream(Stream, 0, 200));
+    // The message names the scale by its place in the list and its name.
     EXPECT_EQ(Collection.m_Error.GetError(),
-              "Frequency of note 3 cannot be written - file not written.");
+              "Scale 2 \"bad\": Frequency of note 3 cannot be written - file not written.");
     CScaleDataset Good = Named("good");
     EXPECT_EQ(Stream.str(), HEADER + SEPARATOR + WriteText(Good) + SEPARATOR);
 

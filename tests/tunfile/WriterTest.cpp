@@ -371,20 +371,8 @@ TEST(WriterTest, RefusesWhatWouldNotReadBack)
     }
     CScaleDataset NanBase;
     NanBase.m_dBaseFreq = std::nan("");
-    CScaleDataset HugeBase;
-    HugeBase.InitEqualTemperament(127, std::numeric_limits<double>::max());
-    CScaleDataset Cancelling;
-    Cancelling.InitEqualTemperament(69, 440.00000000001);
-    {
-        // Exact with the base frequency held here, zero once it is rounded to 10 digits.
-        CTuningFormula Formula;
-        Formula.m_nNote = 5;
-        ASSERT_TRUE(Formula.Parse("#=69 +-440"));
-        Cancelling.AddFormula(Formula);
-    }
-    // Float keys write values below 1e-8 as 0, and no tuning has a base of 0 Hz.
-    CScaleDataset TinyBase;
-    TinyBase.InitEqualTemperament(0, 9e-9);
+    CScaleDataset InfiniteBase;
+    InfiniteBase.m_dBaseFreq = std::numeric_limits<double>::infinity();
     CScaleDataset BadDate;
     BadDate.m_strDate = "31.12.2020";
     CScaleDataset BadComposition;
@@ -412,9 +400,7 @@ TEST(WriterTest, RefusesWhatWouldNotReadBack)
         {"operand", BadOperand, "Formula for note 60"},
         {"formula note", BadNote, "Formula for note 128"},
         {"nan base", NanBase, "Base frequency", false},
-        {"huge base", HugeBase, "Base frequency"},
-        {"cancelling", Cancelling, "Frequency of note 5"},
-        {"tiny base", TinyBase, "Base frequency"},
+        {"infinite base", InfiniteBase, "Base frequency"},
         {"date", BadDate, "Date"},
         {"composition", BadComposition, "Composition"},
         {"channels", BadChannels, "MIDI channel assignment"},
@@ -440,12 +426,75 @@ TEST(WriterTest, RefusesWhatWouldNotReadBack)
     std::ostringstream Stream;
     EXPECT_FALSE(Zero.WriteToStream(Stream, 0, 200));
     EXPECT_EQ(Zero.m_Error.GetError(), "Frequency of note 5 cannot be written - file not written.");
+}
 
-    // Without [Exact Tuning] the tiny base frequency is no problem.
-    CScaleDataset Newest = TinyBase;
-    CScaleDataset ReadBack;
-    ASSERT_EQ(ReadText(WriteText(Newest, 200, 200), ReadBack), 1) << ReadBack.m_Error.GetError();
-    EXPECT_NEAR(ReadBack.m_vdFreq[0] / 9e-9, 1.0, 1e-9);
+// Datasets that the reader accepts although their equal-temperament grid is
+// odd. Each is written with all three generations, and each generation alone
+// reads back to the frequencies that the keys play.
+TEST(WriterTest, WritesEveryDatasetTheReaderAccepts)
+{
+    const struct
+    {
+        const char* pszCase;
+        std::string strFunctional;
+        const char* pszInitEqual; // the InitEqual line written
+        const char* pszExactBase; // the BaseFreq line written
+    } Cases[] = {
+        // A grid below 1e-8 Hz, rescaled to standard pitch: the grid's note 0
+        // would be written as BaseFreq = 0.
+        {"tiny grid, rescaled", "InitEqual = (0, 1e-9)\nNote 69 = \"!440\"\n",
+         "InitEqual = (0, 1e-009)", "BaseFreq = 8.175798916"},
+        {"tiny grid", "InitEqual = (0, 9e-9)\n", "InitEqual = (0, 9e-009)",
+         "BaseFreq = 8.175798916"},
+        // A grid of 0 Hz or below, every note set by a formula.
+        {"zero grid", "InitEqual = (0, 0)\nNote 0 = \"#440 ~128\"\n", "InitEqual = (0, 0)",
+         "BaseFreq = 8.175798916"},
+        // 10 digits would make the difference 0 Hz: the base keeps all its digits.
+        {"cancelling", "InitEqual = (69, 440.00000000001)\nNote 5 = \"#=69 +-440\"\n",
+         "InitEqual = (69, 440.00000000001)", "BaseFreq = 8.175798916"},
+        // 10 digits would round the largest double to infinity.
+        {"largest base", "InitEqual = (127, 1.7976931348623157e308)\n",
+         "InitEqual = (127, 1.7976931348623157e+308)", "BaseFreq = 1.171695528e+305"},
+    };
+    for (const auto& Case : Cases)
+    {
+        const std::string strText = "[Scale Begin]\nFormatVersion = 200\n[Functional Tuning]\n" +
+                                    Case.strFunctional + "[Scale End]\n";
+        CScaleDataset Dataset;
+        ASSERT_EQ(ReadText(strText, Dataset), 1)
+            << Case.pszCase << ": " << Dataset.m_Error.GetError();
+        std::ostringstream Stream;
+        ASSERT_TRUE(Dataset.WriteToStream(Stream, 0, 200))
+            << Case.pszCase << ": " << Dataset.m_Error.GetError();
+        const std::string strWritten = Stream.str();
+        EXPECT_TRUE(Contains(strWritten, std::string("\n") + Case.pszInitEqual + "\n"))
+            << Case.pszCase << "\n"
+            << strWritten;
+        EXPECT_TRUE(Contains(strWritten, std::string("\n") + Case.pszExactBase + "\n"))
+            << Case.pszCase;
+
+        CScaleDataset ReadBack;
+        ASSERT_EQ(ReadText(strWritten, ReadBack), 1)
+            << Case.pszCase << ": " << ReadBack.m_Error.GetError();
+        EXPECT_EQ(ReadBack.m_vdFreq, Dataset.m_vdFreq) << Case.pszCase;
+
+        // What software that knows only the older sections reads.
+        for (int nHigh : {100, 0})
+        {
+            std::ostringstream Older;
+            ASSERT_TRUE(Dataset.WriteToStream(Older, 0, nHigh))
+                << Case.pszCase << ": " << Dataset.m_Error.GetError();
+            ASSERT_EQ(ReadText(Older.str(), ReadBack), 1)
+                << Case.pszCase << ": " << ReadBack.m_Error.GetError();
+            const double dBound = nHigh == 0 ? 0.5 : 1e-4; // cents
+            for (int n = 0; n < NOTE_COUNT; ++n)
+            {
+                const std::size_t i = static_cast<std::size_t>(n);
+                EXPECT_LE(std::fabs(FreqToCents(ReadBack.m_vdFreq[i], Dataset.m_vdFreq[i])), dBound)
+                    << Case.pszCase << ", versions up to " << nHigh << ", note " << n;
+            }
+        }
+    }
 }
 
 TEST(WriterTest, WritesWhatReadsBackEvenAtTheEdges)
