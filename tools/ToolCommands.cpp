@@ -46,15 +46,26 @@ bool ResolveKinds(const std::vector<std::string>& vstrFiles, const CCommonOption
     return true;
 }
 
-// The mapping for Scala scales: the file of --kbm, or the default one.
-bool LoadMapping(const CCommonOptions& Common, CKeyboardMapping& Mapping, std::ostream& Err)
+// The mapping for Scala scales: the file of --kbm, or the default one. False
+// with the message, which names the mapping file, when that cannot be read.
+bool LoadMapping(const CCommonOptions& Common, CKeyboardMapping& Mapping, std::string& strError)
 {
     Mapping.SetDefault();
+    strError.clear();
     if (Common.m_strKbm.empty())
         return true;
     if (Mapping.ReadFromFile(Common.m_strKbm) == 1)
         return true;
-    Err << Common.m_strKbm << ": " << Mapping.m_Error.GetError() << '\n';
+    strError = Common.m_strKbm + ": " + Mapping.m_Error.GetError();
+    return false;
+}
+
+bool LoadMapping(const CCommonOptions& Common, CKeyboardMapping& Mapping, std::ostream& Err)
+{
+    std::string strError;
+    if (LoadMapping(Common, Mapping, strError))
+        return true;
+    Err << strError << '\n';
     return false;
 }
 
@@ -64,6 +75,14 @@ void ReportFailure(const CToolInput& Input, std::ostream& Out, std::ostream& Err
     Out.flush();
     Err << Input.m_strPath << ": " << Input.m_strError << '\n';
     Err.flush();
+}
+
+void WriteJson(std::ostream& Out, const CToolInput& Input)
+{
+    // Texts are valid UTF-8 by now; "replace" only guards the promise that
+    // dumping never throws.
+    Out << InputToJson(Input).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+        << '\n';
 }
 
 std::string ScaleCount(std::size_t nCount)
@@ -106,18 +125,28 @@ int RunDump(const std::string& strFile, bool bJson, const CCommonOptions& Common
     if (!ResolveKinds({strFile}, Common, veKinds, Err))
         return EXIT_USAGE;
     CKeyboardMapping Mapping;
-    if (!LoadMapping(Common, Mapping, Err))
+    std::string strMappingError;
+    if (!LoadMapping(Common, Mapping, strMappingError))
+    {
+        // The scale is not read without its mapping; JSON readers still get
+        // the object of a failed input, with the mapping file's message.
+        if (bJson)
+        {
+            CToolInput Failed;
+            Failed.m_strPath = strFile;
+            Failed.m_strError = strMappingError;
+            WriteJson(Out, Failed);
+        }
+        Out.flush();
+        Err << strMappingError << '\n';
         return EXIT_FAILED;
+    }
 
     CToolInput Input;
     Input.Read(strFile, veKinds[0], Mapping);
     if (bJson)
     {
-        // Texts are valid UTF-8 by now; "replace" only guards the promise
-        // that dumping never throws.
-        Out << InputToJson(Input).dump(2, ' ', false,
-                                       nlohmann::ordered_json::error_handler_t::replace)
-            << '\n';
+        WriteJson(Out, Input);
     }
     else
     {

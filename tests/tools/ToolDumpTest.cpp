@@ -154,6 +154,38 @@ TEST(ToolDumpTest, JsonAfterAnErrorKeepsTheScalesBeforeIt)
     EXPECT_EQ(Missing.at("scales"), Json::array());
 }
 
+// A mapping that cannot be read stops the scale from being read; the JSON form
+// still gives the object of a failed input, naming the mapping file's line.
+TEST(ToolDumpTest, JsonWithABrokenMappingIsAFailedInput)
+{
+    const std::string strScale = DataPath("scala/just-major.scl");
+    for (const auto& [pszKbm, pszMessage] :
+         {std::pair{"tools/bad-entry.kbm", "Line 9: Map entry expected: a scale degree or x."},
+          std::pair{"tools/bad-reference.kbm",
+                    "Line 5: The reference note maps to no scale degree."},
+          std::pair{"tools/missing.kbm", "Error opening the file."}})
+    {
+        const std::string strKbm = DataPath(pszKbm);
+        const std::string strError = strKbm + ": " + pszMessage;
+        const CToolRun Run = RunTool({"dump", "--json", strScale, "--kbm", strKbm});
+        EXPECT_EQ(Run.m_nExit, 1) << pszKbm;
+        EXPECT_EQ(Run.m_strErr, strError + "\n");
+        ASSERT_TRUE(Json::accept(Run.m_strOut)) << pszKbm << ": " << Run.m_strOut;
+        const Json Dump = Json::parse(Run.m_strOut);
+        EXPECT_EQ(Dump.at("file"), strScale);
+        EXPECT_EQ(Dump.at("ok"), false);
+        EXPECT_EQ(Dump.at("error"), strError);
+        EXPECT_EQ(Dump.at("scales"), Json::array());
+        EXPECT_EQ(Dump.size(), 4u) << Run.m_strOut;
+
+        // The text form prints no scale either.
+        const CToolRun Text = RunTool({"dump", strScale, "--kbm", strKbm});
+        EXPECT_EQ(Text.m_nExit, 1);
+        EXPECT_EQ(Text.m_strOut, "");
+        EXPECT_EQ(Text.m_strErr, strError + "\n");
+    }
+}
+
 TEST(ToolDumpTest, TextForm)
 {
     const std::string strPath = DataPath("tools/info.tun");
