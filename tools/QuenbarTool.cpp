@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "MtsCommand.h"
 #include "ToolCommands.h"
 #include "ToolOptions.h"
 
@@ -31,7 +32,8 @@ void AddCommonOptions(CLI::App& Command, CCommonOptions& Common)
 int main(int argc, char** argv)
 {
     CLI::App App{"Checks, shows and converts tuning files (.tun, *.tun.*), multiple-scale files "
-                 "(.msf) and Scala scales (.scl).\nExit status: 0 done, 1 an input could not be "
+                 "(.msf) and Scala scales (.scl); sends them as MIDI tuning messages.\nExit "
+                 "status: 0 done, 1 an input could not be "
                  "read or an output not written, 2 wrong usage.",
                  "quenbar-tool"};
     App.set_version_flag("--version", std::string("quenbar-tool ") + QUENBAR_VERSION);
@@ -83,6 +85,42 @@ int main(int argc, char** argv)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     AddCommonOptions(*pConvert, Common);
 
+    CMtsOptions Mts;
+    CLI::App* pMts = App.add_subcommand(
+        "mts", "Write MIDI tuning messages for every scale of the inputs (or one with --index) "
+               "to a .syx or .mid file, or send them with the channel selects to a MIDI port");
+    pMts->add_option("FILE", Mts.m_vstrInputs, "Input files");
+    pMts->add_option("-o,--output", Mts.m_strOutput,
+                     "Output file: .syx holds the system-exclusive messages, .mid a Standard "
+                     "MIDI File that also selects the tunings on channels 1-16")
+        ->type_name("OUT");
+    pMts->add_option("--index", Mts.m_nIndex,
+                     "The one scale to send, counted from 1 over all inputs (default: the whole "
+                     "list, scale i as tuning program i mod 128 in bank i div 128)")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    pMts->add_option("--message", Mts.m_strMessage,
+                     "bulk: bulk tuning dump; bank: key-based dump with bank; notes: real-time "
+                     "single-note changes; octave1, octave2: scale/octave tuning of 1 or 2 bytes")
+        ->check(CLI::IsMember({"bulk", "bank", "notes", "octave1", "octave2"}))
+        ->capture_default_str()
+        ->type_name("KIND");
+    pMts->add_option("--device", Mts.m_nDevice, "Device ID, 0-127 (127 addresses every device)")
+        ->check(CLI::Range(0, 127))
+        ->capture_default_str()
+        ->type_name("D");
+    pMts->add_option("--program", Mts.m_nProgram, "Tuning program of the --index scale, 0-127")
+        ->check(CLI::Range(0, 127))
+        ->type_name("P");
+    pMts->add_option("--bank", Mts.m_nBank, "Tuning bank of the --index scale, 0-127")
+        ->check(CLI::Range(0, 127))
+        ->type_name("B");
+    pMts->add_option("--send", Mts.m_strSendPort,
+                     "Send to this MIDI output port: its number in --list-ports, or its name")
+        ->type_name("PORT");
+    pMts->add_flag("--list-ports", Mts.m_bListPorts, "List the MIDI output ports");
+    AddCommonOptions(*pMts, Common);
+
     try
     {
         App.parse(argc, argv);
@@ -97,5 +135,7 @@ int main(int argc, char** argv)
         return RunCheck(vstrCheckFiles, Common, std::cout, std::cerr);
     if (pDump->parsed())
         return RunDump(strDumpFile, bJson, Common, std::cout, std::cerr);
+    if (pMts->parsed())
+        return RunMts(Mts, Common, std::cout, std::cerr);
     return RunConvert(Convert, Common, std::cout, std::cerr);
 }

@@ -275,4 +275,30 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
         << " written\n";
     return EXIT_DONE;
 }
+
+int ReadAllInputs(const std::vector<std::string>& vstrFiles, const CCommonOptions& Common,
+                  std::list<CScaleDataset>& lstDatasets, std::ostream& Out, std::ostream& Err)
+{
+    std::vector<EFileKind> veKinds;
+    if (!ResolveKinds(vstrFiles, Common, veKinds, Err))
+        return EXIT_USAGE;
+    CKeyboardMapping Mapping;
+    if (!LoadMapping(Common, Mapping, Err))
+        return EXIT_FAILED;
+    int nStatus = EXIT_DONE;
+    for (std::size_t i = 0; i < vstrFiles.size(); ++i)
+    {
+        CToolInput Input;
+        if (Input.Read(vstrFiles[i], veKinds[i], Mapping))
+        {
+            lstDatasets.splice(lstDatasets.end(), Input.m_lstDatasets);
+        }
+        else
+        {
+            ReportFailure(Input, Out, Err);
+            nStatus = EXIT_FAILED;
+        }
+    }
+    return nStatus;
+}
 } // namespace quenbar::tool

@@ -4,10 +4,12 @@
 // Err, and returns the exit status (ToolOptions.h).
 
 #include <iosfwd>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "ToolOptions.h"
+#include "scale/CScaleDataset.h"
 
 namespace quenbar::tool
 {
@@ -21,4 +23,9 @@ int RunDump(const std::string& strFile, bool bJson, const CCommonOptions& Common
 /// them to a .tun, with the editor's writers and safe saving.
 int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std::ostream& Out,
                std::ostream& Err);
+/// Reads every input in order into lstDatasets, reporting each file that
+/// fails on Err; the exit status: done, failed (some file), or usage (a kind
+/// that cannot be told).
+int ReadAllInputs(const std::vector<std::string>& vstrFiles, const CCommonOptions& Common,
+                  std::list<CScaleDataset>& lstDatasets, std::ostream& Out, std::ostream& Err);
 } // namespace quenbar::tool

@@ -1,0 +1,59 @@
+#pragma once
+// Sends MIDI messages to an output port of the ALSA sequencer or JACK through
+// RtMidi. Every failure comes back as a message: no MIDI system, a port that
+// cannot be opened, a port that disappears while messages are on their way.
+// Messages are paced at the speed of a MIDI cable, so hardware synthesizers
+// behind a USB interface take long system-exclusive dumps one after another.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "midi/CMidiPortInfo.h"
+
+class RtMidiOut;
+
+namespace quenbar::midi
+{
+using CMidiBytes = std::vector<std::uint8_t>;
+
+/// Microseconds one byte takes on a MIDI cable (31250 baud, 10 bits a byte).
+inline constexpr int CABLE_MICROS_PER_BYTE = 320;
+
+class CMidiOutput
+{
+public:
+    /// strClientName is the name other programs see for this sender.
+    explicit CMidiOutput(std::string strClientName = "Quenbar");
+    virtual ~CMidiOutput();
+    CMidiOutput(const CMidiOutput&) = delete;
+    CMidiOutput& operator=(const CMidiOutput&) = delete;
+
+    /// Output ports of every MIDI system that runs here, ALSA's first. A system
+    /// that is not running lists nothing; m_strWarning then says why.
+    std::vector<CMidiPortInfo> ListPorts();
+
+    /// Opens a port of the last list; false with strError.
+    bool Open(const CMidiPortInfo& Port, std::string& strError);
+    /// Sends the messages in order, paced; false with strError when the port
+    /// went away or the system refused, naming how many were sent.
+    bool Send(const std::vector<CMidiBytes>& lstMessages, std::string& strError);
+    void Close();
+    bool IsOpen() const { return m_pOut != nullptr; }
+
+    /// Pause after each message, per byte of it; 0 sends at once.
+    int m_nMicrosPerByte = CABLE_MICROS_PER_BYTE;
+    /// Why a MIDI system listed no ports, when it could not be reached.
+    std::string m_strWarning;
+
+private:
+    bool PortStillThere();
+
+    std::string m_strClientName;
+    std::unique_ptr<RtMidiOut> m_pOut;
+    CMidiPortInfo m_Port;
+    /// What RtMidi reported through its error callback since it was last read.
+    std::string m_strRtError;
+};
+} // namespace quenbar::midi

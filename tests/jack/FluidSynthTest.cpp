@@ -1,0 +1,128 @@
+// A real synthesizer takes the tunings: FluidSynth on the test's own JACK
+// server gets two scales on two channels as real-time single-note changes
+// with the channel selects, and plays one note on each channel. Each note is
+// compared with the same note played before the tunings arrived, so the
+// sample's own detune drops out.
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "CJackFixture.h"
+#include "WavePitch.h"
+#include "mts/FrequencyData.h"
+#include "scala/ScalaImport.h"
+
+namespace quenbar::jack::test
+{
+namespace
+{
+using tool::test::DataPath;
+
+constexpr char SOUNDFONT[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// FluidSynth renders pitch to about one cent.
+constexpr double TOLERANCE_CENTS = 2.0;
+// General MIDI program 17, drawbar organ: a steady tone without vibrato.
+constexpr std::uint8_t ORGAN = 16;
+
+class FluidSynthTest : public CJackFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_Synth.Stop();
+        CJackFixture::TearDown();
+    }
+
+    // Holds the note while jack_capture records two seconds of the synthesizer;
+    // the pitch of the steady part, 0 when there is none.
+    double RecordNote(int nChannel, int nKey, const std::string& strName)
+    {
+        const auto nStatus = static_cast<std::uint8_t>(nChannel - 1);
+        m_Client.Send(
+            {static_cast<std::uint8_t>(0x90 | nStatus), static_cast<std::uint8_t>(nKey), 100});
+        const std::string strWave = m_Scratch.Path(strName + ".wav");
+        std::vector<std::string> vstrArgv{"jack_capture", "-d", "2", "-c", "2"};
+        for (const std::string& strPort : m_vstrAudio)
+            vstrArgv.insert(vstrArgv.end(), {"-p", strPort});
+        vstrArgv.push_back(strWave);
+        CChildProcess Capture;
+        int nExit = -1;
+        const bool bStarted = Capture.Start(vstrArgv, m_Scratch.Path(strName + ".log"));
+        const bool bEnded = bStarted && Capture.Wait(60.0, nExit);
+        m_Client.Send(
+            {static_cast<std::uint8_t>(0x80 | nStatus), static_cast<std::uint8_t>(nKey), 0});
+        EXPECT_TRUE(bStarted) << "cannot start jack_capture (package jack-capture)";
+        EXPECT_TRUE(bEnded && nExit == 0) << "jack_capture failed:\n" << Capture.Log();
+        CWave Wave;
+        std::string strError;
+        EXPECT_TRUE(ReadWave(strWave, Wave, strError)) << strError << "\n" << Capture.Log();
+        EXPECT_EQ(Wave.m_nRate, SAMPLE_RATE);
+        const double dPitch = MeasurePitch(Wave, 0.25, 1.0);
+        EXPECT_GT(dPitch, 0.0) << strName << ": no steady pitch in the recording";
+        return dPitch;
+    }
+
+    CChildProcess m_Synth;
+    std::vector<std::string> m_vstrAudio;
+};
+
+TEST_F(FluidSynthTest, TwoScalesOnTwoChannelsSoundAtTheirPitch)
+{
+    // The list: quarter-comma meantone on channel 1, just major on channel 2.
+    const std::string strList = m_Scratch.Path("list.msf");
+    const CToolResult Converted =
+        RunTool({"convert", DataPath("scala/meantone.scl"), DataPath("scala/just-major.scl"), "-o",
+                 strList, "--channels", "1=1", "--channels", "2=2"});
+    ASSERT_EQ(Converted.m_nExit, 0) << Converted.m_strLog;
+
+    ASSERT_TRUE(m_Synth.Start({"fluidsynth", "-a", "jack", "-m", "jack", "-g", "1.0", "-R", "0",
+                               "-C", "0", "-o", "synth.sample-rate=48000", SOUNDFONT},
+                              m_Scratch.Path("fluidsynth.log"), true))
+        << "cannot start fluidsynth (packages fluidsynth, timgm6mb-soundfont)";
+    std::vector<std::string> vstrMidiIn;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < Deadline &&
+           (vstrMidiIn.empty() || m_vstrAudio.size() < 2))
+    {
+        ASSERT_TRUE(m_Synth.IsRunning()) << "fluidsynth ended:\n" << m_Synth.Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        vstrMidiIn = m_Client.FindPorts("fluidsynth", true, true);
+        m_vstrAudio = m_Client.FindPorts("fluidsynth", false, false);
+    }
+    ASSERT_EQ(vstrMidiIn.size(), 1u) << "fluidsynth shows no MIDI input:\n" << m_Synth.Log();
+    ASSERT_GE(m_vstrAudio.size(), 2u) << "fluidsynth shows no stereo output:\n" << m_Synth.Log();
+    m_vstrAudio.resize(2);
+    ASSERT_TRUE(m_Client.Connect(m_Client.OutputPort(), vstrMidiIn[0]));
+    m_Client.Send({0xC0, ORGAN});
+    m_Client.Send({0xC1, ORGAN});
+
+    const double dPlain1 = RecordNote(1, 69, "plain-1");
+    const double dPlain2 = RecordNote(2, 64, "plain-2");
+
+    const CToolResult Sent =
+        RunTool({"mts", strList, "--message", "notes", "--send", vstrMidiIn[0]});
+    ASSERT_EQ(Sent.m_nExit, 0) << Sent.m_strLog;
+
+    const double dTuned1 = RecordNote(1, 69, "tuned-1");
+    const double dTuned2 = RecordNote(2, 64, "tuned-2");
+
+    CScaleDataset Meantone, JustMajor;
+    ASSERT_EQ(ImportScalaFile(DataPath("scala/meantone.scl"), Meantone), 1);
+    ASSERT_EQ(ImportScalaFile(DataPath("scala/just-major.scl"), JustMajor), 1);
+    const double dWanted1 = FreqToCents(mts::KeyFrequencies(Meantone)[69], NOTE0_FREQ) - 6900.0;
+    const double dWanted2 = FreqToCents(mts::KeyFrequencies(JustMajor)[64], NOTE0_FREQ) - 6400.0;
+    const double dHeard1 = FreqToCents(dTuned1, dPlain1);
+    const double dHeard2 = FreqToCents(dTuned2, dPlain2);
+    std::printf("channel 1, key 69: %.3f Hz untuned, %.3f Hz tuned: %+.3f cents, scale %+.3f\n",
+                dPlain1, dTuned1, dHeard1, dWanted1);
+    std::printf("channel 2, key 64: %.3f Hz untuned, %.3f Hz tuned: %+.3f cents, scale %+.3f\n",
+                dPlain2, dTuned2, dHeard2, dWanted2);
+    EXPECT_NEAR(dHeard1, dWanted1, TOLERANCE_CENTS);
+    EXPECT_NEAR(dHeard2, dWanted2, TOLERANCE_CENTS);
+}
+} // namespace
+} // namespace quenbar::jack::test

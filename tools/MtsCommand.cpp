@@ -1,0 +1,143 @@
+#include "MtsCommand.h"
+
+#include <algorithm>
+#include <cctype>
+#include <list>
+#include <ostream>
+
+#include "ToolCommands.h"
+#include "midi/CMidiOutput.h"
+#include "mts/CTuningPlan.h"
+#include "mts/MidiFiles.h"
+
+namespace quenbar::tool
+{
+namespace
+{
+int UsageError(std::ostream& Err, const std::string& strMessage)
+{
+    Err << "quenbar-tool: " << strMessage << "\nRun with --help for more information.\n";
+    return EXIT_USAGE;
+}
+
+std::string LowerExtension(const std::string& strPath)
+{
+    const std::size_t nDot = strPath.find_last_of("./");
+    if (nDot == std::string::npos || strPath[nDot] != '.')
+        return {};
+    std::string strExt = strPath.substr(nDot);
+    std::transform(strExt.begin(), strExt.end(), strExt.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return strExt;
+}
+
+int ListPorts(std::ostream& Out, std::ostream& Err)
+{
+    midi::CMidiOutput Output("quenbar-tool");
+    const std::vector<midi::CMidiPortInfo> vPorts = Output.ListPorts();
+    if (!Output.m_strWarning.empty())
+        Err << "note: " << Output.m_strWarning << '\n';
+    if (vPorts.empty())
+        Out << "No MIDI output ports.\n";
+    for (std::size_t i = 0; i < vPorts.size(); ++i)
+        Out << i + 1 << ": " << vPorts[i].DisplayName() << '\n';
+    return EXIT_DONE;
+}
+
+int Send(const std::string& strWanted, const std::vector<mts::CMidiMessage>& lstMessages,
+         std::ostream& Out, std::ostream& Err)
+{
+    midi::CMidiOutput Output("quenbar-tool");
+    const std::vector<midi::CMidiPortInfo> vPorts = Output.ListPorts();
+    midi::CMidiPortInfo Port;
+    std::string strError;
+    if (!midi::FindPort(vPorts, strWanted, Port, strError) || !Output.Open(Port, strError) ||
+        !Output.Send(lstMessages, strError))
+    {
+        Err << strError << '\n';
+        if (vPorts.empty() && !Output.m_strWarning.empty())
+            Err << "note: " << Output.m_strWarning << '\n';
+        return EXIT_FAILED;
+    }
+    Output.Close();
+    Out << "Sent " << lstMessages.size() << " message(s) to " << Port.DisplayName() << '\n';
+    return EXIT_DONE;
+}
+} // namespace
+
+int RunMts(const CMtsOptions& Options, const CCommonOptions& Common, std::ostream& Out,
+           std::ostream& Err)
+{
+    const bool bSomethingToDo = !Options.m_strOutput.empty() || !Options.m_strSendPort.empty();
+    if (Options.m_bListPorts)
+    {
+        ListPorts(Out, Err);
+        if (!bSomethingToDo && Options.m_vstrInputs.empty())
+            return EXIT_DONE;
+    }
+    if (Options.m_vstrInputs.empty())
+        return UsageError(Err, "mts needs the files of the scales to send");
+    if (!bSomethingToDo)
+        return UsageError(Err, "mts needs -o OUT (.syx or .mid) or --send PORT");
+    const std::string strExt = LowerExtension(Options.m_strOutput);
+    if (!Options.m_strOutput.empty() && strExt != ".syx" && strExt != ".mid")
+        return UsageError(Err, Options.m_strOutput +
+                                   ": end the output in .syx (system-exclusive messages) or "
+                                   ".mid (Standard MIDI File)");
+    const std::optional<mts::EMessageKind> eKind = mts::MessageKindFromName(Options.m_strMessage);
+    if (!eKind)
+        return UsageError(Err, "--message " + Options.m_strMessage +
+                                   ": bulk, bank, notes, octave1 or octave2 expected");
+    if (Options.m_nIndex == 0 && (Options.m_nProgram || Options.m_nBank))
+        return UsageError(Err, "--program and --bank number one scale chosen with --index; a "
+                               "list gives scale i program i mod 128 in bank i div 128");
+
+    std::list<CScaleDataset> lstScales;
+    if (const int nStatus = ReadAllInputs(Options.m_vstrInputs, Common, lstScales, Out, Err);
+        nStatus != EXIT_DONE)
+        return nStatus;
+    if (Options.m_nIndex > static_cast<int>(lstScales.size()))
+        return UsageError(Err, "--index " + std::to_string(Options.m_nIndex) +
+                                   ": the inputs hold " + std::to_string(lstScales.size()) +
+                                   " scale(s)");
+
+    mts::CPlanOptions PlanOptions;
+    PlanOptions.m_eKind = *eKind;
+    PlanOptions.m_nDevice = Options.m_nDevice;
+    PlanOptions.m_nProgram = Options.m_nProgram.value_or(0);
+    PlanOptions.m_nBank = Options.m_nBank;
+    const mts::CTuningPlan Plan =
+        Options.m_nIndex > 0
+            ? mts::CTuningPlan::ForScale(lstScales, static_cast<std::size_t>(Options.m_nIndex - 1),
+                                         PlanOptions)
+            : mts::CTuningPlan::ForList(lstScales, PlanOptions);
+    if (!Plan.m_bOk)
+    {
+        Err << Plan.m_strError << '\n';
+        return EXIT_FAILED;
+    }
+    Out.flush();
+    for (const std::string& strNote : Plan.m_vstrNotes)
+        Err << "note: " << strNote << '\n';
+    Err.flush();
+
+    if (!Options.m_strOutput.empty())
+    {
+        const bool bSyx = strExt == ".syx";
+        const mts::CByteBuffer Bytes =
+            bSyx ? mts::SysexFileBytes(Plan.m_lstSysex) : mts::MidiFileBytes(Plan.AllMessages());
+        std::string strError;
+        if (!mts::SaveBytesToFile(Options.m_strOutput, Bytes, strError))
+        {
+            Err << Options.m_strOutput << ": " << strError << '\n';
+            return EXIT_FAILED;
+        }
+        Out << Options.m_strOutput << ": "
+            << (bSyx ? Plan.m_lstSysex.size() : Plan.AllMessages().size()) << " message(s), "
+            << Bytes.size() << " bytes written\n";
+    }
+    if (!Options.m_strSendPort.empty())
+        return Send(Options.m_strSendPort, Plan.AllMessages(), Out, Err);
+    return EXIT_DONE;
+}
+} // namespace quenbar::tool
