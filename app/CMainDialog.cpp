@@ -21,6 +21,7 @@
 #include "app/IUserPrompts.h"
 #include "app/IncomingFiles.h"
 #include "app/TextBytes.h"
+#include "scala/CScalaExport.h"
 #include "scala/ScalaImport.h"
 
 namespace quenbar
@@ -403,6 +404,11 @@ void CMainDialog::OnExportScale()
                        m_Prompts.AskFileName(this, ExportScaleFileBox());
                    if (!optPath)
                        return;
+                   if (optPath->endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive))
+                   {
+                       ExportScala(*pDataset, *optPath);
+                       return;
+                   }
                    if (!pDataset->WriteToFile(PathBytes(*optPath), 0, 200))
                        m_Prompts.ShowWarning(this, WritingFailedText(pDataset->m_Error.GetError()));
                });
@@ -428,6 +434,20 @@ void CMainDialog::AppendMsfFile(const QString& strPath, bool bClear)
     RefreshList();
     if (nResult <= 0)
         m_Prompts.ShowWarning(this, ReadingFailedText(strPath, m_scales.m_Error.GetError()));
+}
+
+void CMainDialog::ExportScala(const CScaleDataset& Dataset, const QString& strPath)
+{
+    // The list does not remember the files its scales came from; the scale's
+    // own file name, or its name (a scale added without one is named by its
+    // path), stands in.
+    const std::string& strSource =
+        Dataset.m_strFilename.empty() ? Dataset.m_strName : Dataset.m_strFilename;
+    CScalaExport Export;
+    if (!Export.WriteFiles(Dataset, strSource, PathBytes(strPath)))
+        m_Prompts.ShowWarning(this, WritingFailedText(Export.m_Error.GetError()));
+    else if (!Export.m_vnLostKeys.empty())
+        m_Prompts.ShowWarning(this, DecodeFileText(Export.LostKeysText()));
 }
 
 void CMainDialog::OnOpenMsfFile()

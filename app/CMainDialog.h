@@ -96,6 +96,8 @@ private:
     void RunCommand(FnPrefix&& fnPrefix, FnBody&& fnBody);
     void ReportUnexpected(const QString& strPrefix, const std::exception& Error);
     QString ReadingFailedText(const QString& strPath, const std::string& strError) const;
+    /// Export scale to a Scala scale at strPath with its mapping beside it.
+    void ExportScala(const CScaleDataset& Dataset, const QString& strPath);
     QString WritingFailedText(const std::string& strError) const;
     /// Reads one scale file (a tuning file, or a Scala scale by its name);
     /// the reader's result, 1 when a dataset was read.

@@ -36,6 +36,30 @@ void CQtUserPrompts::ConfigureFileDialog(QFileDialog& Dialog, const CFileBox& Bo
     Dialog.setNameFilters(lstFilters);
     if (!lstFilters.isEmpty())
         Dialog.selectNameFilter(lstFilters.first());
+
+    // A name typed without extension takes the extension of the file type
+    // chosen, when that type has one ("*.scl"); otherwise the box's own.
+    QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog,
+                     [&Dialog, lstFilters, Box](const QString& strFilter)
+                     {
+                         // The box hands over the description alone while it
+                         // hides the patterns behind it.
+                         qsizetype nIndex = Box.m_lstDescriptions.indexOf(strFilter);
+                         if (nIndex < 0)
+                             nIndex = lstFilters.indexOf(strFilter);
+                         QString strSuffix = Box.m_strDefaultExt;
+                         if (Box.m_bSave && nIndex >= 0 && nIndex < Box.m_lstPatterns.size())
+                         {
+                             const QString& strPattern = Box.m_lstPatterns[nIndex];
+                             const QString strExt = strPattern.mid(2);
+                             if (strPattern.startsWith(QStringLiteral("*.")) && !strExt.isEmpty() &&
+                                 !strExt.contains(QLatin1Char('*')) &&
+                                 !strExt.contains(QLatin1Char(';')) &&
+                                 !strExt.contains(QLatin1Char('.')))
+                                 strSuffix = strExt;
+                         }
+                         Dialog.setDefaultSuffix(strSuffix);
+                     });
 }
 
 std::optional<QString> CQtUserPrompts::AskFileName(QWidget* pParent, const CFileBox& Box)

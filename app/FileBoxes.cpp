@@ -21,8 +21,9 @@ const CFileBox& ExportScaleFileBox()
     static const CFileBox Box{
         true,
         QStringLiteral("tun"),
-        {QStringLiteral("Orvelia tuning files (*.tun)"), QStringLiteral("All files (*.*)")},
-        {QStringLiteral("*.tun"), QStringLiteral("*.*")}};
+        {QStringLiteral("Orvelia tuning files (*.tun)"),
+         QStringLiteral("Scala scale and mapping (*.scl)"), QStringLiteral("All files (*.*)")},
+        {QStringLiteral("*.tun"), QStringLiteral("*.scl"), QStringLiteral("*.*")}};
     return Box;
 }
 

@@ -2,17 +2,24 @@
 // generations, and read back it is the same dataset: texts, channels, keyboard
 // map and loop size exactly; formulas as the same formulas; frequencies exactly
 // as the written InitEqual (base frequency with 10 significant digits, or 17
-// where 10 would lose a note) and the formulas (17 digits) recompute them. The older generations in
-// the same text, [Exact Tuning] and [Tuning], read back as well, to the precision of their cents
-// (10 significant digits, whole cents).
+// where 10 would lose a note) and the formulas (17 digits) recompute them. The
+// older generations in the same text, [Exact Tuning] and [Tuning], read back as
+// well, to the precision of their cents (10 significant digits, whole cents).
+// The Scala scale and mapping exported from it import back to the keys it
+// plays within 1e-6 cents, or name the keys they cannot give back.
 
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "FuzzCompare.h"
 #include "FuzzTarget.h"
+#include "scala/CKeyboardMapping.h"
+#include "scala/CScalaExport.h"
+#include "scala/CScalaScale.h"
+#include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
@@ -150,6 +157,46 @@ void CheckOlderGeneration(const CScaleDataset& Original, const std::string& strT
                                                     std::to_string(dOffCents) + " cents");
     }
 }
+/// The Scala scale and mapping of a dataset import back to the frequencies its
+/// keys play, within the export's tolerance; a key that does not is named.
+void CheckScalaExport(const CScaleDataset& Dataset)
+{
+    CScalaExport Export;
+    CheckProperty(Export.Build(Dataset, "fuzz"),
+                  "a dataset that reads is exported: " + Export.m_Error.GetError());
+    CScalaScale Scale;
+    CKeyboardMapping Mapping;
+    CheckProperty(Scale.ReadFromText(Export.m_strScaleText) == 1,
+                  "the exported scale reads: " + Scale.m_Error.GetError() + "\n" +
+                      Excerpt(Export.m_strScaleText));
+    CheckProperty(Mapping.ReadFromText(Export.m_strMappingText) == 1,
+                  "the exported mapping reads: " + Mapping.m_Error.GetError());
+    CheckProperty(Scale.GetNoteCount() == Export.m_nDegrees &&
+                      (Export.m_nPeriod == 0 || Export.m_nPeriod == Export.m_nDegrees),
+                  "as many degrees as the period");
+    CScaleDataset Imported;
+    const std::vector<double> vdPlayed = CScalaExport::PlayedFrequencies(Dataset);
+    if (!BuildScalaDataset(Scale, Mapping, "", Imported))
+    {
+        CheckProperty(Export.m_vnLostKeys.size() == vdPlayed.size(),
+                      "a pair that does not import names every key");
+        return;
+    }
+    std::size_t nNamed = 0;
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const std::size_t i = static_cast<std::size_t>(nKey);
+        const bool bNamed =
+            nNamed < Export.m_vnLostKeys.size() && Export.m_vnLostKeys[nNamed] == nKey;
+        if (bNamed)
+            ++nNamed;
+        const double dOff = std::fabs(FreqToCents(Imported.m_vdFreq[i], vdPlayed[i]));
+        CheckProperty(bNamed == !(dOff <= EXPORT_TOLERANCE_CENTS),
+                      "Scala export: key " + std::to_string(nKey) + " off by " +
+                          std::to_string(dOff) + " cents, named " + (bNamed ? "yes" : "no"));
+    }
+    CheckProperty(nNamed == Export.m_vnLostKeys.size(), "lost keys in order, each once");
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
@@ -240,5 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CheckOlderGeneration(First, strExact, "[Exact Tuning]", dExactBase, false);
     CheckOlderGeneration(First, DropSection(strExact, "[Exact Tuning]"), "[Tuning]", NOTE0_FREQ,
                          true);
+
+    CheckScalaExport(First);
     return 0;
 }

@@ -60,14 +60,16 @@ int main(int argc, char** argv)
     CConvertOptions Convert;
     CLI::App* pConvert = App.add_subcommand(
         "convert", "Read every input in order; write all their scales to an .msf output, or "
-                   "one of them to a .tun output");
-    pConvert->add_option("-o,--output", Convert.m_strOutput, "Output file, .msf or .tun")
+                   "one of them to a .tun output, or to a Scala scale (.scl) with its keyboard "
+                   "mapping beside it (same name, .kbm)");
+    pConvert->add_option("-o,--output", Convert.m_strOutput, "Output file, .msf, .tun or .scl")
         ->required()
         ->type_name("OUT");
     pConvert->add_option("IN", Convert.m_vstrInputs, "Input files")->required();
     pConvert
         ->add_option("--index", Convert.m_nIndex,
-                     "For a .tun output: the scale to write, counted from 1 over all inputs")
+                     "For a .tun or .scl output: the scale to write, counted from 1 over all "
+                     "inputs")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
     pConvert

@@ -9,6 +9,7 @@
 #include "DatasetText.h"
 #include "InputKind.h"
 #include "scala/CKeyboardMapping.h"
+#include "scala/CScalaExport.h"
 #include "tunfile/CScaleCollection.h"
 
 namespace quenbar::tool
@@ -88,6 +89,32 @@ void WriteJson(std::ostream& Out, const CToolInput& Input)
 std::string ScaleCount(std::size_t nCount)
 {
     return std::to_string(nCount) + " scale(s)";
+}
+
+// The scale as a Scala scale at strOutput and its mapping beside it.
+int WriteScala(const CScaleDataset& Dataset, const std::string& strSource,
+               const std::string& strOutput, std::ostream& Out, std::ostream& Err)
+{
+    CScalaExport Export;
+    if (!Export.WriteFiles(Dataset, strSource, strOutput))
+    {
+        Err << strOutput << ": " << Export.m_Error.GetError() << '\n';
+        return EXIT_FAILED;
+    }
+    Out << strOutput << ": " << ScaleCount(1) << " written as " << Export.m_nDegrees
+        << " degree(s), ";
+    if (Export.m_nPeriod > 0)
+        Out << "repeating every " << Export.m_nPeriod << " key(s)";
+    else
+        Out << "without a period";
+    Out << "; mapping " << CScalaExport::MappingPathFor(strOutput) << '\n';
+    // Keys that the files cannot carry are never dropped without a word.
+    if (!Export.m_vnLostKeys.empty())
+    {
+        Out.flush();
+        Err << strOutput << ": " << Export.LostKeysText() << '\n';
+    }
+    return EXIT_DONE;
 }
 } // namespace
 
@@ -172,12 +199,10 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
 {
     // Everything the command line alone decides is checked before any file is read.
     const EFileKind eOutKind = KindFromPath(Convert.m_strOutput);
-    if (eOutKind == EFileKind::SCL)
-        return UsageError(Err, Convert.m_strOutput + ": Scala files can be read, not written");
     if (eOutKind == EFileKind::UNKNOWN)
         return UsageError(Err, Convert.m_strOutput +
                                    ": cannot tell the kind of output from its name; end it in "
-                                   ".tun or .msf");
+                                   ".tun, .msf or .scl");
     if (Convert.m_nIndex != 0 && eOutKind == EFileKind::MSF)
         return UsageError(Err, "--index selects the scale of a .tun output; an .msf output "
                                "receives all scales");
@@ -221,12 +246,16 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
     // Every input is read, so that one run reports every broken file; nothing
     // is written unless all of them were read.
     std::list<CScaleDataset> lstDatasets;
+    std::vector<std::string> vstrSources; // the input of each dataset
     bool bAllRead = true;
     for (std::size_t i = 0; i < Convert.m_vstrInputs.size(); ++i)
     {
         CToolInput Input;
         if (Input.Read(Convert.m_vstrInputs[i], veKinds[i], Mapping))
+        {
+            vstrSources.insert(vstrSources.end(), Input.m_lstDatasets.size(), Input.m_strPath);
             lstDatasets.splice(lstDatasets.end(), Input.m_lstDatasets);
+        }
         else
         {
             ReportFailure(Input, Out, Err);
@@ -245,16 +274,20 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
         std::next(lstDatasets.begin(), nDataset - 1)->SetChannelAssignment(strChannels);
     }
 
-    if (eOutKind == EFileKind::TUN)
+    if (eOutKind == EFileKind::TUN || eOutKind == EFileKind::SCL)
     {
+        const char* pszKind = eOutKind == EFileKind::TUN ? ".tun" : ".scl";
         if (Convert.m_nIndex == 0 && nCount != 1)
-            return UsageError(Err, "the inputs hold " + ScaleCount(nCount) +
-                                       "; a .tun file takes one, choose it with --index N");
+            return UsageError(Err, "the inputs hold " + ScaleCount(nCount) + "; a " + pszKind +
+                                       " file takes one, choose it with --index N");
         const int nIndex = Convert.m_nIndex == 0 ? 1 : Convert.m_nIndex;
         if (nIndex > nCount)
             return UsageError(Err, "--index " + std::to_string(nIndex) + ": the inputs hold " +
                                        ScaleCount(nCount));
         CScaleDataset& Dataset = *std::next(lstDatasets.begin(), nIndex - 1);
+        if (eOutKind == EFileKind::SCL)
+            return WriteScala(Dataset, vstrSources[static_cast<std::size_t>(nIndex - 1)],
+                              Convert.m_strOutput, Out, Err);
         if (!Dataset.WriteToFile(Convert.m_strOutput, nLowVersion, nHighVersion))
         {
             Err << Convert.m_strOutput << ": " << Dataset.m_Error.GetError() << '\n';

@@ -316,7 +316,7 @@ TEST(FileBoxSetupTest, FiltersExtensionsAndModes)
          QFileDialog::AcceptSave,
          QFileDialog::AnyFile,
          QStringLiteral("tun"),
-         {"Orvelia tuning files (*.tun)", "All files (*.*)"}},
+         {"Orvelia tuning files (*.tun)", "Scala scale and mapping (*.scl)", "All files (*.*)"}},
         {&OpenMsfFileBox(),
          QFileDialog::AcceptOpen,
          QFileDialog::ExistingFile,
@@ -351,6 +351,24 @@ TEST(FileBoxSetupTest, FiltersExtensionsAndModes)
         CQtUserPrompts::MakeNameFilter(QStringLiteral("Supported tuning files (*.tun;*.tun.*)"),
                                        QStringLiteral("*.tun;*.tun.*")),
         QStringLiteral("Supported tuning files (*.tun;*.tun.*) (*.tun *.tun.*)"));
+}
+
+// Choosing the Scala entry of the export box makes a typed name a .scl file;
+// the other entries keep the tuning file's extension.
+TEST(FileBoxSetupTest, ExportExtensionFollowsTheChosenFileType)
+{
+    const CNoSettingsScope NoSettings;
+    QFileDialog Dialog;
+    CQtUserPrompts::ConfigureFileDialog(Dialog, ExportScaleFileBox());
+    auto* pCombo = Dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(pCombo, nullptr);
+    for (const auto& [nIndex, pszSuffix] :
+         {std::pair{1, "scl"}, {2, "tun"}, {1, "scl"}, {0, "tun"}})
+    {
+        pCombo->setCurrentIndex(nIndex);
+        emit pCombo->textActivated(pCombo->itemText(nIndex));
+        EXPECT_EQ(Dialog.defaultSuffix(), QString::fromLatin1(pszSuffix)) << nIndex;
+    }
 }
 
 TEST(FileBoxSetupTest, AllFilesShowsNamesWithoutADot)

@@ -1,9 +1,15 @@
 // Add scale, Edit Scale and Export scale with scripted answers.
 
+#include <iterator>
+
 #include <QDir>
 
 #include "CEditorFixture.h"
 #include "app/FileBoxes.h"
+#include "scala/CKeyboardMapping.h"
+#include "scala/ScalaImport.h"
+#include "scale/CScaleDataset.h"
+#include "scale/TuningMath.h"
 
 namespace quenbar::test
 {
@@ -322,6 +328,35 @@ TEST_F(ExportScaleTest, WritesTheSelectedScaleAsATuningFile)
     EXPECT_EQ(strBytes, strCrLf);
     EXPECT_EQ(Names(), (QStringList{"A", "B", "C", "D"}));
     EXPECT_EQ(Selected(), 2);
+}
+
+TEST_F(ExportScaleTest, ScalaScaleWithItsMappingBesideIt)
+{
+    SetScales({"A", "B", "C", "D"}, 1);
+    const QString strPath = PathOf(QStringLiteral("b.SCL"));
+    m_Prompts.AnswerFile(strPath);
+    m_pDialog->OnExportScale();
+    EXPECT_TRUE(m_Prompts.Warnings().isEmpty()) << m_Prompts.Warnings().join('\n').toStdString();
+
+    CKeyboardMapping Mapping;
+    ASSERT_EQ(Mapping.ReadFromFile(PathOf(QStringLiteral("b.kbm")).toStdString()), 1)
+        << Mapping.m_Error.GetError();
+    CScaleDataset Imported;
+    ASSERT_EQ(ImportScalaFile(strPath.toStdString(), Mapping, Imported), 1)
+        << Imported.m_Error.GetError();
+    const CScaleDataset& Exported = *std::next(m_pDialog->m_scales.m_lstDatasets.begin(), 1);
+    EXPECT_EQ(Imported.m_strName, "B");
+    for (std::size_t i = 0; i < Exported.m_vdFreq.size(); ++i)
+        EXPECT_NEAR(FreqToCents(Imported.m_vdFreq[i], Exported.m_vdFreq[i]), 0.0, 1e-6) << i;
+    EXPECT_EQ(ReadFileBytes(strPath).rfind("! Scale exported by Quenbar from B\r\n", 0), 0u);
+
+    // Into a folder that does not exist: the message, and no file.
+    m_Prompts.AnswerFile(PathOf(QStringLiteral("no-such-folder/b.scl")));
+    m_pDialog->OnExportScale();
+    EXPECT_EQ(m_Prompts.Warnings(),
+              QStringList{QStringLiteral(
+                  "An error occured while writing the file:\r\nError opening the file.")});
+    EXPECT_EQ(Names(), (QStringList{"A", "B", "C", "D"}));
 }
 
 TEST_F(ExportScaleTest, FailureIsReportedWithTheReason)

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ToolRunner.h"
 #include "scala/CKeyboardMapping.h"
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
+#include "scale/TuningMath.h"
 #include "tunfile/CScaleCollection.h"
 
 namespace quenbar::tool::test
@@ -155,6 +157,49 @@ TEST(ToolConvertTest, OutputThatCannotBeWrittenExitsWithOne)
     EXPECT_EQ(Run.m_strOut, "");
     EXPECT_EQ(Run.m_strErr.rfind(strOut + ": ", 0), 0u) << Run.m_strErr;
     EXPECT_FALSE(std::filesystem::exists(strOut));
+}
+// A Scala scale with its mapping beside it, from the chosen scale of a list;
+// importing the pair plays every key as the scale did.
+TEST(ToolConvertTest, ScalaScaleAndMapping)
+{
+    const CScratchDir Dir;
+    const std::string strOut = Dir.Path("second.scl");
+    const std::string strKbm = Dir.Path("second.kbm");
+    const std::string strTwo = DataPath("tools/two.msf");
+    // An existing mapping is replaced.
+    {
+        std::ofstream Old(strKbm);
+        Old << "old\n";
+    }
+    const CToolRun Run = RunTool({"convert", "-o", strOut, strTwo, "--index", "2"});
+    ASSERT_EQ(Run.m_nExit, 0) << Run.m_strErr;
+    EXPECT_EQ(Run.m_strErr, "");
+    EXPECT_TRUE(Contains(Run.m_strOut, strOut + ": 1 scale(s) written as ")) << Run.m_strOut;
+    EXPECT_TRUE(Contains(Run.m_strOut, "; mapping " + strKbm + "\n")) << Run.m_strOut;
+
+    CScaleCollection Collection;
+    ASSERT_EQ(Collection.ReadFromFile(strTwo), 2);
+    const CScaleDataset& Second = Collection.m_lstDatasets.back();
+    CKeyboardMapping Mapping;
+    ASSERT_EQ(Mapping.ReadFromFile(strKbm), 1) << Mapping.m_Error.GetError();
+    CScaleDataset Imported;
+    ASSERT_EQ(ImportScalaFile(strOut, Mapping, Imported), 1) << Imported.m_Error.GetError();
+    EXPECT_EQ(Imported.m_strName, Second.m_strName);
+    for (int nKey = 0; nKey < 128; ++nKey)
+    {
+        const std::size_t i = static_cast<std::size_t>(nKey);
+        EXPECT_NEAR(FreqToCents(Imported.m_vdFreq[i], Second.m_vdFreq[i]), 0.0, 1e-6) << nKey;
+    }
+    std::ifstream Scale(strOut);
+    std::string strFirstLine;
+    std::getline(Scale, strFirstLine);
+    EXPECT_EQ(strFirstLine, "! Scale exported by Quenbar from " + strTwo + "\r");
+
+    // A scale that cannot be written leaves no file behind.
+    const std::string strBroken = Dir.Path("none") + "/x.scl";
+    const CToolRun Failed = RunTool({"convert", "-o", strBroken, DataPath("tools/info.tun")});
+    EXPECT_EQ(Failed.m_nExit, 1);
+    EXPECT_TRUE(Contains(Failed.m_strErr, strBroken + ": ")) << Failed.m_strErr;
 }
 } // namespace
 } // namespace quenbar::tool::test
