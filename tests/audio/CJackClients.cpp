@@ -144,6 +144,14 @@ bool CJackKeyboard::Send(unsigned char nStatus, unsigned char nData1, unsigned c
     return true;
 }
 
+bool CJackKeyboard::WaitUntilConnected(double dTimeoutSeconds) const
+{
+    if (!WaitFor([this] { return jack_port_connected(m_pPort) > 0; }, dTimeoutSeconds))
+        return false;
+    const std::uint64_t nCycle = m_nCycles.load();
+    return WaitFor([&] { return m_nCycles.load() >= nCycle + 3; }, dTimeoutSeconds);
+}
+
 bool CJackKeyboard::WaitUntilSent(double dTimeoutSeconds) const
 {
     return WaitFor([this] { return m_nSent.load() >= m_nQueued.load(); }, dTimeoutSeconds);
@@ -160,6 +168,7 @@ int CJackKeyboard::Process(jack_nframes_t nFrames, void* pUser)
         if (jack_midi_event_write(pBuffer, 0, pThis->m_vMessages[nSent].data(), 3) != 0)
             break;
     pThis->m_nSent.store(nSent, std::memory_order_release);
+    pThis->m_nCycles.fetch_add(1);
     return 0;
 }
 } // namespace quenbar::test

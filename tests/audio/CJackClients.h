@@ -54,6 +54,9 @@ public:
 
     /// Opens the client with one MIDI output port, "strName:out".
     bool Open(const std::string& strName);
+    /// Waits until a port listens to the keyboard and a few cycles have
+    /// passed since, so that nothing sent from now on falls between.
+    bool WaitUntilConnected(double dTimeoutSeconds = 30.0) const;
     /// Sends a three-byte message in the next cycle.
     bool Send(unsigned char nStatus, unsigned char nData1, unsigned char nData2);
     /// Waits until every message was written into a cycle.
@@ -69,6 +72,7 @@ private:
     std::array<std::array<unsigned char, 3>, MAX_MESSAGES> m_vMessages{};
     std::atomic<std::size_t> m_nQueued{0};
     std::atomic<std::size_t> m_nSent{0};
+    std::atomic<std::uint64_t> m_nCycles{0};
     std::string m_strError;
 };
 } // namespace quenbar::test

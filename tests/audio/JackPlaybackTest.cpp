@@ -124,6 +124,7 @@ TEST_F(JackPlaybackTest, EditorAndMidiChannelsSoundTheirScales)
         << "the keyboard's port is offered";
     ASSERT_TRUE(Input.Open(Port)) << Input.GetError();
     ASSERT_TRUE(Input.OpenPort().has_value());
+    ASSERT_TRUE(Keyboard.WaitUntilConnected()) << "the MIDI input did not connect";
 
     ASSERT_TRUE(Keyboard.Send(0x90, 60, 100));
     ASSERT_TRUE(Keyboard.Send(0x91, 60, 100));
