@@ -1,0 +1,37 @@
+#pragma once
+// The "MIDI input" choice: "None" and every port that sends MIDI, looked up
+// afresh each time the list opens, so a keyboard plugged in later shows up.
+
+#include <optional>
+#include <vector>
+
+#include <QComboBox>
+
+#include "midi/CMidiPortInfo.h"
+
+namespace quenbar
+{
+class CMidiPortBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit CMidiPortBox(QWidget* pParent = nullptr);
+
+    /// Looks the ports up again, keeping the current choice where it still exists.
+    void RefreshPorts();
+    /// The port chosen; std::nullopt for "None".
+    std::optional<CMidiPortInfo> ChosenPort() const;
+    /// Chooses "None" without asking anybody.
+    void ChooseNone();
+
+    void showPopup() override;
+
+signals:
+    /// The user chose another entry.
+    void PortChosen(const std::optional<CMidiPortInfo>& optPort);
+
+private:
+    std::vector<CMidiPortInfo> m_vPorts;
+};
+} // namespace quenbar
