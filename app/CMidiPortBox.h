@@ -21,7 +21,7 @@ public:
     /// Looks the ports up again, keeping the current choice where it still exists.
     void RefreshPorts();
     /// The port chosen; std::nullopt for "None".
-    std::optional<CMidiPortInfo> ChosenPort() const;
+    std::optional<midi::CMidiPortInfo> ChosenPort() const;
     /// Chooses "None" without asking anybody.
     void ChooseNone();
 
@@ -29,9 +29,9 @@ public:
 
 signals:
     /// The user chose another entry.
-    void PortChosen(const std::optional<CMidiPortInfo>& optPort);
+    void PortChosen(const std::optional<midi::CMidiPortInfo>& optPort);
 
 private:
-    std::vector<CMidiPortInfo> m_vPorts;
+    std::vector<midi::CMidiPortInfo> m_vPorts;
 };
 } // namespace quenbar

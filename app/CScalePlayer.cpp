@@ -31,7 +31,8 @@ CScalePlayer::CScalePlayer(QObject* pParent, EAudio eAudio, const QString& strCl
     UseAudio(eAudio);
     CSynthEngine* pEngine = m_pEngine.get();
     // A client name of its own, so that the audio client keeps the plain one.
-    m_pMidi = std::make_unique<CMidiInput>([pEngine](const unsigned char* pBytes, std::size_t nSize)
+    m_pMidi =
+        std::make_unique<midi::CMidiInput>([pEngine](const unsigned char* pBytes, std::size_t nSize)
                                            { pEngine->ReceiveMidi(pBytes, nSize); },
                                            m_strClientName + " MIDI");
     m_WatchTimer.setInterval(WATCH_MS);
@@ -151,7 +152,7 @@ void CScalePlayer::AllNotesOff()
     m_pEngine->AllNotesOff();
 }
 
-bool CScalePlayer::SelectMidiInput(const std::optional<CMidiPortInfo>& optPort)
+bool CScalePlayer::SelectMidiInput(const std::optional<midi::CMidiPortInfo>& optPort)
 {
     if (m_pMidi->OpenPort() == optPort)
         return true;
@@ -166,7 +167,7 @@ bool CScalePlayer::SelectMidiInput(const std::optional<CMidiPortInfo>& optPort)
     return true;
 }
 
-const std::optional<CMidiPortInfo>& CScalePlayer::MidiPort() const
+const std::optional<midi::CMidiPortInfo>& CScalePlayer::MidiPort() const
 {
     return m_pMidi->OpenPort();
 }

@@ -21,7 +21,10 @@
 namespace quenbar
 {
 class CAudioOutput;
+namespace midi
+{
 class CMidiInput;
+}
 class CSynthEngine;
 
 class CScalePlayer : public QObject
@@ -69,8 +72,8 @@ public:
     void AllNotesOff();
 
     /// Listens to a MIDI port, or to none; false with a message in MidiError.
-    bool SelectMidiInput(const std::optional<CMidiPortInfo>& optPort);
-    const std::optional<CMidiPortInfo>& MidiPort() const;
+    bool SelectMidiInput(const std::optional<midi::CMidiPortInfo>& optPort);
+    const std::optional<midi::CMidiPortInfo>& MidiPort() const;
     QString MidiError() const;
 
     /// "" while sound can be played (or before anything was played), else "No audio output".
@@ -91,7 +94,7 @@ private:
     std::string m_strClientName;
     std::unique_ptr<CSynthEngine> m_pEngine;
     std::unique_ptr<CAudioOutput> m_pOutput;
-    std::unique_ptr<CMidiInput> m_pMidi;
+    std::unique_ptr<midi::CMidiInput> m_pMidi;
     QString m_strStatus;
     QTimer m_WatchTimer;
     QTimer m_RunTimer;

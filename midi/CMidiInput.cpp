@@ -42,8 +42,7 @@ CMidiInput::~CMidiInput()
 std::vector<CMidiPortInfo> CMidiInput::ListPorts(const std::string& strClientName)
 {
     std::vector<CMidiPortInfo> vPorts;
-    for (CMidiPortInfo::ESystem eSystem :
-         {CMidiPortInfo::ESystem::Alsa, CMidiPortInfo::ESystem::Jack})
+    for (EMidiSystem eSystem : {EMidiSystem::ALSA, EMidiSystem::JACK})
     {
         try
         {

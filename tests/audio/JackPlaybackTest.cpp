@@ -115,12 +115,19 @@ TEST_F(JackPlaybackTest, EditorAndMidiChannelsSoundTheirScales)
     // A MIDI keyboard on channels 1 and 2.
     CJackKeyboard Keyboard;
     ASSERT_TRUE(Keyboard.Open(m_strClient + "-keys")) << Keyboard.Error();
-    CMidiInput Input([&Engine](const unsigned char* pBytes, std::size_t nSize)
-                     { Engine.ReceiveMidi(pBytes, nSize); },
-                     m_strClient + "-midi");
-    const CMidiPortInfo Port{CMidiPortInfo::ESystem::Jack, m_strClient + "-keys:out"};
-    const std::vector<CMidiPortInfo> vPorts = CMidiInput::ListPorts(m_strClient + "-list");
-    EXPECT_NE(std::find(vPorts.begin(), vPorts.end(), Port), vPorts.end())
+    midi::CMidiInput Input([&Engine](const unsigned char* pBytes, std::size_t nSize)
+                           { Engine.ReceiveMidi(pBytes, nSize); },
+                           m_strClient + "-midi");
+    midi::CMidiPortInfo Port;
+    Port.m_eSystem = midi::EMidiSystem::JACK;
+    Port.m_strName = m_strClient + "-keys:out";
+    const std::vector<midi::CMidiPortInfo> vPorts =
+        midi::CMidiInput::ListPorts(m_strClient + "-list");
+    EXPECT_TRUE(std::any_of(vPorts.begin(), vPorts.end(),
+                            [&](const midi::CMidiPortInfo& Listed) {
+                                return Listed.m_eSystem == Port.m_eSystem &&
+                                       Listed.m_strName == Port.m_strName;
+                            }))
         << "the keyboard's port is offered";
     ASSERT_TRUE(Input.Open(Port)) << Input.GetError();
     ASSERT_TRUE(Input.OpenPort().has_value());
