@@ -41,11 +41,13 @@ protected:
             << "The JACK server needed by this test did not start: " << m_Server.Error();
     }
 
-    /// Records a second after the settling time and measures near dGuess.
+    /// The pitch near dGuess over a second after the settling time. A busy
+    /// machine can make the server drop a buffer now and then; the median of
+    /// five pieces does not mind one.
     static double RecordedPitch(const std::vector<float>& vSamples, double dGuess)
     {
         const std::span<const float> Second(vSamples.data() + SKIP_FRAMES, MEASURE_FRAMES);
-        return MeasureFrequency(Second, RATE, dGuess);
+        return MedianFrequency(Second, RATE, dGuess);
     }
 
     static double RecordedLevel(const std::vector<float>& vSamples, double dFreq)

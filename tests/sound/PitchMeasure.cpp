@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <vector>
 
 namespace quenbar::test
 {
@@ -78,6 +79,20 @@ double MeasureFrequency(std::span<const float> Samples, double dSampleRate, doub
         dOmega += dTurn / static_cast<double>(nHalf);
     }
     return dOmega * dSampleRate / (2.0 * std::numbers::pi);
+}
+
+double MedianFrequency(std::span<const float> Samples, double dSampleRate, double dGuess,
+                       int nPieces)
+{
+    if (nPieces < 1)
+        return 0.0;
+    const std::size_t nPiece = Samples.size() / static_cast<std::size_t>(nPieces);
+    std::vector<double> vFreqs;
+    for (int i = 0; i < nPieces; ++i)
+        vFreqs.push_back(
+            MeasureFrequency(Samples.subspan(i * nPiece, nPiece), dSampleRate, dGuess));
+    std::nth_element(vFreqs.begin(), vFreqs.begin() + nPieces / 2, vFreqs.end());
+    return vFreqs[static_cast<std::size_t>(nPieces / 2)];
 }
 
 double CentsBetween(double dMeasured, double dExpected)

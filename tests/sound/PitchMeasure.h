@@ -10,6 +10,10 @@ namespace quenbar::test
 {
 /// The frequency of the strongest component within a semitone of dGuess.
 double MeasureFrequency(std::span<const float> Samples, double dSampleRate, double dGuess);
+/// The median of MeasureFrequency over nPieces equal pieces of Samples: a
+/// recording that lost or repeated a buffer somewhere still measures the tone.
+double MedianFrequency(std::span<const float> Samples, double dSampleRate, double dGuess,
+                       int nPieces = 5);
 /// Amplitude of the component at dFreq (a sine of amplitude a gives about a).
 double ToneLevel(std::span<const float> Samples, double dSampleRate, double dFreq);
 /// 1200 * log2(dMeasured / dExpected).
