@@ -16,6 +16,7 @@
 
 #include "app/AppResources.h"
 #include "app/CDialogUnits.h"
+#include "app/CMidiTuningMenu.h"
 #include "app/CScaleListBox.h"
 #include "app/FileBoxes.h"
 #include "app/IUserPrompts.h"
@@ -157,6 +158,9 @@ bool CMainDialog::OnInitDialog()
         m_pSystemMenu->addSeparator();
         QAction* pAbout = m_pSystemMenu->addAction(strAboutMenu);
         pAbout->setData(IDM_ABOUTBOX);
+        m_pSystemMenu->addSeparator();
+        m_pMidiMenu = new CMidiTuningMenu(*this, m_Prompts);
+        m_pMidiMenu->AddTo(m_pSystemMenu);
     }
     setWindowIcon(m_hIcon);
     m_list->setFocus();

@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace quenbar
 {
+class CMidiTuningMenu;
 class CScaleListBox;
 class IUserPrompts;
 
@@ -74,6 +75,8 @@ public:
 
     // The window menu as this platform offers it: a context menu.
     QMenu* m_pSystemMenu = nullptr;
+    /// Its MIDI entries: send to a port, export a MIDI tuning file.
+    CMidiTuningMenu* m_pMidiMenu = nullptr;
     QPushButton* m_pOpenButton = nullptr;   ///< 1001
     QPushButton* m_pAddButton = nullptr;    ///< 1006
     QPushButton* m_pEditButton = nullptr;   ///< 1009, the default button

@@ -1,0 +1,140 @@
+// The MIDI entries of the main window's context menu, with scripted boxes.
+// Live sending is tested with a real JACK server in tests/jack.
+
+#include <QAction>
+#include <QMenu>
+
+#include "CEditorFixture.h"
+#include "app/CMidiTuningMenu.h"
+#include "mts/CTuningPlan.h"
+#include "mts/MidiFiles.h"
+
+namespace quenbar::test
+{
+namespace
+{
+using MidiTuningMenuTest = CEditorFixture;
+
+const QString EXPORT_LIST_QUESTION =
+    QStringLiteral("Export every scale of the list with the channel selects?\r\n\r\n"
+                   "No exports only the selected scale.");
+
+std::vector<std::uint8_t> Bytes(const std::string& strBytes)
+{
+    return {strBytes.begin(), strBytes.end()};
+}
+
+QStringList ActionTexts(const QMenu* pMenu)
+{
+    QStringList lstTexts;
+    for (const QAction* pAction : pMenu->actions())
+    {
+        if (!pAction->isSeparator())
+            lstTexts << pAction->text();
+    }
+    return lstTexts;
+}
+
+TEST_F(MidiTuningMenuTest, ContextMenuOffersBothEntries)
+{
+    ASSERT_NE(m_pDialog->m_pSystemMenu, nullptr);
+    const QStringList lstTexts = ActionTexts(m_pDialog->m_pSystemMenu);
+    EXPECT_TRUE(lstTexts.contains(QStringLiteral("Send to MIDI port")))
+        << lstTexts.join('|').toStdString();
+    EXPECT_TRUE(lstTexts.contains(QStringLiteral("Export MIDI tuning…")))
+        << lstTexts.join('|').toStdString();
+    ASSERT_NE(m_pDialog->m_pMidiMenu, nullptr);
+    EXPECT_EQ(m_pDialog->m_pMidiMenu->m_pPortMenu->menuAction()->text(),
+              QStringLiteral("Send to MIDI port"));
+}
+
+TEST_F(MidiTuningMenuTest, PortSubmenuListsThePortsOrSaysThereAreNone)
+{
+    CMidiTuningMenu& Menu = *m_pDialog->m_pMidiMenu;
+    Menu.FillPorts({});
+    ASSERT_EQ(Menu.m_pPortMenu->actions().size(), 1);
+    EXPECT_EQ(Menu.m_pPortMenu->actions()[0]->text(), QStringLiteral("No MIDI output ports"));
+    EXPECT_FALSE(Menu.m_pPortMenu->actions()[0]->isEnabled());
+
+    midi::CMidiPortInfo Synth;
+    Synth.m_strName = "synth:midi_in";
+    midi::CMidiPortInfo Hardware;
+    Hardware.m_eSystem = midi::EMidiSystem::ALSA;
+    Hardware.m_strName = "USB MIDI 1";
+    Menu.FillPorts({Synth, Hardware});
+    EXPECT_EQ(ActionTexts(Menu.m_pPortMenu), (QStringList{QStringLiteral("synth:midi_in (JACK)"),
+                                                          QStringLiteral("USB MIDI 1 (ALSA)")}));
+}
+
+TEST_F(MidiTuningMenuTest, ExportsTheListOrTheSelectedScale)
+{
+    SetScales({"A", "B", "C"}, 1);
+    m_pDialog->m_scales.m_lstDatasets.back().SetChannelAssignment("2-3");
+    const auto& lstScales = m_pDialog->m_scales.m_lstDatasets;
+
+    const QString strSyx = PathOf(QStringLiteral("list.syx"));
+    m_Prompts.Answer(EAnswer::Yes);
+    m_Prompts.AnswerFile(strSyx);
+    m_pDialog->m_pMidiMenu->OnExportMidiTuning();
+    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::YesNoCancel).at(0).m_strText, EXPORT_LIST_QUESTION);
+    const mts::CTuningPlan List = mts::CTuningPlan::ForList(lstScales, mts::CPlanOptions());
+    EXPECT_EQ(Bytes(ReadFileBytes(strSyx)), mts::SysexFileBytes(List.m_lstSysex));
+    EXPECT_EQ(List.m_lstSysex.size(), 3u);
+
+    const QString strMid = PathOf(QStringLiteral("one.mid"));
+    m_Prompts.Answer(EAnswer::No);
+    m_Prompts.AnswerFile(strMid);
+    m_pDialog->m_pMidiMenu->OnExportMidiTuning();
+    const mts::CMidiFileContents Contents = mts::ReadMidiFileBytes(Bytes(ReadFileBytes(strMid)));
+    ASSERT_TRUE(Contents.m_bOk) << Contents.m_strError;
+    EXPECT_EQ(Contents.m_lstEvents,
+              mts::CTuningPlan::ForScale(lstScales, 1, mts::CPlanOptions()).AllMessages());
+    EXPECT_TRUE(m_Prompts.Warnings().isEmpty()) << m_Prompts.Warnings().join('|').toStdString();
+
+    // Cancelled at the question or at the file box: nothing is written.
+    m_Prompts.Answer(EAnswer::Cancel);
+    m_pDialog->m_pMidiMenu->OnExportMidiTuning();
+    m_Prompts.Answer(EAnswer::Yes);
+    m_Prompts.CancelFile();
+    m_pDialog->m_pMidiMenu->OnExportMidiTuning();
+    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::FileName).size(), 3u);
+}
+
+TEST_F(MidiTuningMenuTest, FailuresAndNotesAreShown)
+{
+    SetScales({"A"}, 0);
+    m_pDialog->m_scales.m_lstDatasets.front().SetChannelAssignment("1,30");
+    // One scale: no question, the list it is.
+    m_Prompts.AnswerFile(PathOf(QStringLiteral("no/such/folder/x.syx")));
+    m_pDialog->m_pMidiMenu->OnExportMidiTuning();
+    m_Prompts.AnswerFile(PathOf(QStringLiteral("far.syx")));
+    m_pDialog->m_pMidiMenu->OnExportMidiTuning();
+    EXPECT_EQ(m_Prompts.Warnings(),
+              (QStringList{QStringLiteral("The MIDI tuning could not be written:\r\n\r\n"
+                                          "Error opening the file."),
+                           QStringLiteral("The MIDI tuning is out, with these notes:\r\n\r\n"
+                                          "Scale 1 \"A\" is assigned to channels above 16 (30), "
+                                          "which one MIDI port does not reach.\r\n"
+                                          "No scale serves channel(s) 2-16: they keep their own "
+                                          "tuning.\r\n")}));
+    EXPECT_FALSE(ReadFileBytes(PathOf(QStringLiteral("far.syx"))).empty());
+
+    // An empty list has nothing to export and asks nothing.
+    SetScales({}, -1);
+    m_pDialog->m_pMidiMenu->OnExportMidiTuning();
+    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::FileName).size(), 2u);
+}
+
+TEST_F(MidiTuningMenuTest, SendingToAPortThatIsGoneSaysSo)
+{
+    SetScales({"A"}, 0);
+    midi::CMidiPortInfo Gone;
+    Gone.m_strName = "quenbar-no-such-client:in";
+    m_pDialog->m_pMidiMenu->OnSendToPort(Gone);
+    ASSERT_EQ(m_Prompts.Warnings().size(), 1);
+    EXPECT_TRUE(m_Prompts.Warnings()[0].startsWith(
+        QStringLiteral("The MIDI tuning could not be sent:\r\n\r\n")))
+        << m_Prompts.Warnings()[0].toStdString();
+}
+} // namespace
+} // namespace quenbar::test
