@@ -155,12 +155,12 @@ bool CMainDialog::OnInitDialog()
     {
         m_pSystemMenu = new QMenu(this);
         m_pSystemMenu->setObjectName(QStringLiteral("systemMenu"));
+        // The menu ends with the About entry, as the window menu does.
+        m_pMidiMenu = new CMidiTuningMenu(*this, m_Prompts);
+        m_pMidiMenu->AddTo(m_pSystemMenu);
         m_pSystemMenu->addSeparator();
         QAction* pAbout = m_pSystemMenu->addAction(strAboutMenu);
         pAbout->setData(IDM_ABOUTBOX);
-        m_pSystemMenu->addSeparator();
-        m_pMidiMenu = new CMidiTuningMenu(*this, m_Prompts);
-        m_pMidiMenu->AddTo(m_pSystemMenu);
     }
     setWindowIcon(m_hIcon);
     m_list->setFocus();
