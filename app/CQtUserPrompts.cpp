@@ -1,8 +1,17 @@
 #include "app/CQtUserPrompts.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
 
 #include "app/CAboutDialog.h"
 #include "app/CTextInputDialog.h"
@@ -62,10 +71,81 @@ void CQtUserPrompts::ConfigureFileDialog(QFileDialog& Dialog, const CFileBox& Bo
                      });
 }
 
+namespace
+{
+// Grows a file box when it is shown, once its layout is real, by as much as
+// its list of files lacks; before that the box knows no true widths.
+class CFileBoxGrower : public QObject
+{
+public:
+    CFileBoxGrower(QFileDialog& Dialog, QTreeView& Tree, QSize Needed)
+        : QObject(&Dialog), m_Dialog(Dialog), m_Tree(Tree), m_Needed(Needed)
+    {
+        Dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched != &m_Dialog || pEvent->type() != QEvent::Show)
+            return false;
+        m_Dialog.removeEventFilter(this);
+        if (m_Dialog.layout() != nullptr)
+            m_Dialog.layout()->activate();
+        const QSize Lacking(std::max(0, m_Needed.width() - m_Tree.width()),
+                            std::max(0, m_Needed.height() - m_Tree.height()));
+        QSize Size = m_Dialog.size() + Lacking;
+        if (const QScreen* pScreen = m_Dialog.screen())
+            Size = Size.boundedTo(pScreen->availableSize());
+        m_Dialog.resize(Size);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QFileDialog& m_Dialog;
+    QTreeView& m_Tree;
+    QSize m_Needed;
+};
+} // namespace
+
+void CQtUserPrompts::SizeFileDialog(QFileDialog& Dialog)
+{
+    Dialog.setViewMode(QFileDialog::Detail);
+    auto* pTree = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (pTree == nullptr)
+        return;
+    // Each column as wide as a typical entry of it, and never narrower than
+    // its title: the name of a scale file, the size of a large one, the
+    // longer of the two file types, a date with a two-digit day and hour.
+    const QFontMetrics Metrics(pTree->font());
+    const QLocale Locale = QLocale::system();
+    const QString vSamples[] = {
+        QStringLiteral("Werckmeister III, 1691 (well).tun"),
+        Locale.formattedDataSize(999 * 1024 + 999), QStringLiteral("Orvelia multiple scale file"),
+        Locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+    const int nPadding = 3 * Metrics.averageCharWidth();
+    QHeaderView* pHeader = pTree->header();
+    int nWidth = 2 * pTree->frameWidth() + pTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < pHeader->count() && i < 4; ++i)
+    {
+        int nColumn = Metrics.horizontalAdvance(vSamples[i]) + nPadding;
+        if (i == 0)
+            nColumn += pTree->iconSize().width() + pTree->indentation();
+        nColumn = std::max(nColumn, pHeader->sectionSizeHint(i));
+        pHeader->resizeSection(i, nColumn);
+        nWidth += nColumn;
+    }
+    // Room for a dozen files or so below the column titles.
+    const int nHeight = pHeader->sizeHint().height() + 14 * (Metrics.height() + 4);
+    new CFileBoxGrower(Dialog, *pTree, QSize(nWidth, nHeight));
+}
+
 std::optional<QString> CQtUserPrompts::AskFileName(QWidget* pParent, const CFileBox& Box)
 {
     QFileDialog Dialog(pParent);
     ConfigureFileDialog(Dialog, Box);
+    SizeFileDialog(Dialog);
     if (Dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList lstFiles = Dialog.selectedFiles();

@@ -22,6 +22,10 @@ public:
     /// adds the default extension before it asks about overwriting, and
     /// "*.*" becomes "*" so that names without a dot show too.
     static void ConfigureFileDialog(QFileDialog& Dialog, const CFileBox& Box);
+    /// Opens the box in its detail view, as large as it needs to be to show
+    /// the name, size, type and date of a file without cutting them, as far
+    /// as the screen allows.
+    static void SizeFileDialog(QFileDialog& Dialog);
     /// The name filter handed to Qt for one description/pattern pair.
     static QString MakeNameFilter(const QString& strDescription, const QString& strPattern);
 };
