@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QKeyEvent>
-#include <QTextDocument>
 
 #include "app/CScaleListDelegate.h"
 
@@ -57,9 +56,23 @@ int CScaleListBox::ColumnWidth() const
 
 QString CScaleListBox::ToolTipOf(const QString& strLine)
 {
-    // Qt would take a name that looks like markup as rich text; the tooltip
-    // is always the plain line.
-    return Qt::convertFromPlainText(strLine, Qt::WhiteSpacePre);
+    // The tab becomes blanks up to the next multiple of eight characters.
+    QString strText;
+    for (const QChar ch : strLine)
+    {
+        if (ch != QLatin1Char('\t'))
+        {
+            strText += ch;
+            continue;
+        }
+        do
+            strText += QChar::Nbsp;
+        while (strText.size() % 8 != 0);
+    }
+    // Written as rich text, so that a name that looks like markup is shown as
+    // it is and a long line is not wrapped in the middle of a name.
+    return QStringLiteral("<p style='white-space:pre'>") + strText.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 int CScaleListBox::GetCurSel() const

@@ -28,7 +28,8 @@ public:
     void SetLines(const QStringList& lstLines);
     /// The width every column has now, in pixels.
     int ColumnWidth() const;
-    /// The tooltip of a line: its text as plain text, the tab expanded.
+    /// The tooltip of a line: its whole text in one line, the tab expanded and
+    /// anything that looks like markup shown as written.
     static QString ToolTipOf(const QString& strLine);
 
     void SetKeyHandler(FnKeyToItem fnKeyToItem) { m_fnKeyToItem = std::move(fnKeyToItem); }

@@ -7,10 +7,12 @@
 #   QUENBAR_BIN=path/to/quenbar bash scripts/gui-tour.sh
 #   bash scripts/gui-tour.sh --update-docs        also refresh docs/screenshot.png
 #
-# The tour opens tests/app/data/tour.msf through the real file box (twice, the
-# second time answering the question with Escape), moves a
-# scale with Ctrl+Down, opens the name prompt with Enter and the About box
-# through the window's context menu, then ends the program with Escape.
+# The tour starts the editor with tests/app/data/tour.msf on its command line,
+# hovers a line for its tooltip, opens the same file through the real file box
+# (answering the question about the full list with Escape), moves a scale with
+# Ctrl+Down, opens the name prompt with Enter and the About box through the
+# window's context menu. Escape then asks whether to save the changed list:
+# Escape (Cancel) keeps the window, and Alt+N (No) ends the program.
 # (The scales in that file are equal-tempered placeholders with names.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,8 +59,9 @@ openbox >/dev/null 2>&1 &
 PIDS+=($!)
 sleep 1
 
-# The file box starts in the working folder, where the tour file lies.
-(cd "$WORK" && exec "$BIN") >"$OUT/quenbar.log" 2>&1 &
+# The file named on the command line comes into the list at once; the file box
+# starts in the working folder, where the tour file lies.
+(cd "$WORK" && exec "$BIN" tour.msf) >"$OUT/quenbar.log" 2>&1 &
 APP=$!
 PIDS+=("$APP")
 
@@ -90,26 +93,24 @@ click_at() { # x y [button]
     xdotool mousemove --window "$WID" $(($1 * w / 290)) $(($2 * h / 182)) click "${3:-1}"
 }
 
-shot 1-empty
+shot 1-opened-list
 
-# Open MSF-file: a mouse click on the button, the path typed into the file box.
+# Hovering the second line shows its whole text.
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+xdotool mousemove --window "$WID" $((60 * WIDTH / 290)) $(((19 + 3 + 8 + 4) * HEIGHT / 182))
+sleep 1.5
+shot 2-tooltip
+
+# Open MSF-file: a mouse click on the button, the path typed into the file
+# box; the full list asks first whether to clear it, and Escape means Cancel.
 click_at 33 147
 xdotool search --sync --onlyvisible --name '^Open$' >/dev/null
 sleep 0.5
-shot 2-open-box
-xdotool type --delay 20 "$WORK/tour.msf"
-xdotool key Return
-sleep 1
-shot 3-opened-list
-
-# Opening again into the full list asks first; Escape means Cancel.
-click_at 33 147
-xdotool search --sync --onlyvisible --name '^Open$' >/dev/null
-sleep 0.5
+shot 3-open-box
 xdotool type --delay 20 "$WORK/tour.msf"
 xdotool key Return
 xdotool search --sync --onlyvisible --name '^quenbar$' >/dev/null
-shot 3-question
+shot 4-question
 xdotool key Escape
 sleep 0.3
 
@@ -117,12 +118,12 @@ sleep 0.3
 # and move it down twice with Ctrl+Down.
 click_at 40 $((19 + 3 + 8 + 4))
 xdotool key ctrl+Down ctrl+Down
-shot 4-moved
+shot 5-moved
 
 # Enter triggers Edit Scale: the name prompt; Escape twice leaves both prompts.
 xdotool key Return
 xdotool search --sync --onlyvisible --name '^Dialog$' >/dev/null
-shot 5-name-prompt
+shot 6-name-prompt
 xdotool key Escape
 sleep 0.3
 xdotool key Escape
@@ -130,24 +131,37 @@ sleep 0.3
 
 # The About entry in the window's context menu.
 click_at 150 170 3
-shot 6-context-menu
+shot 7-context-menu
 xdotool key o
 xdotool search --sync --onlyvisible --name 'Info über Quenbar' >/dev/null
-shot 7-about
+shot 8-about
 xdotool key Return
 sleep 0.3
 
-# Escape ends the program at once, without a question.
+# The list has changed: Escape asks whether to save it. Escape on the
+# question is Cancel, and the editor stays.
 xdotool windowfocus "$WID" key Escape
-for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$APP" 2>/dev/null; then
-    echo "the editor did not end on Escape" >&2
+xdotool search --sync --onlyvisible --name '^quenbar$' >/dev/null
+shot 9-close-question
+xdotool key Escape
+sleep 1
+if ! kill -0 "$APP" 2>/dev/null; then
+    echo "the editor ended although the question was cancelled" >&2
     exit 1
 fi
-echo "the editor ended on Escape"
+# Asked again, No ends the program without saving.
+xdotool windowfocus "$WID" key Escape
+xdotool search --sync --onlyvisible --name '^quenbar$' >/dev/null
+xdotool key alt+n
+for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$APP" 2>/dev/null; then
+    echo "the editor did not end on No" >&2
+    exit 1
+fi
+echo "the editor asked before closing the changed list and ended on No"
 
 if ((UPDATE_DOCS)); then
     mkdir -p "$ROOT/docs"
-    cp "$OUT/4-moved-window.png" "$ROOT/docs/screenshot.png"
+    cp "$OUT/5-moved-window.png" "$ROOT/docs/screenshot.png"
     echo "updated docs/screenshot.png"
 fi

@@ -2,6 +2,7 @@
 // columns grow with the longest line up to the width of the list, and a gap
 // keeps the columns apart.
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
 #include <QTextDocument>
@@ -66,6 +67,16 @@ TEST_F(ReadableLinesTest, HoveringALineShowsItsTooltip)
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_TRUE(ShowsWholeLine(ShownText(QToolTip::text()), QStringLiteral("ALL"),
                                QString::fromUtf8(LONG_NAME)));
+    // In one line, not wrapped inside the name.
+    QWidget* pTip = nullptr;
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+    {
+        if (pWidget->inherits("QTipLabel") && pWidget->isVisible())
+            pTip = pWidget;
+    }
+    ASSERT_NE(pTip, nullptr);
+    EXPECT_LT(pTip->height(), 2 * pTip->fontMetrics().height());
+    EXPECT_GT(pTip->width(), pTip->fontMetrics().horizontalAdvance(QString::fromUtf8(LONG_NAME)));
     QToolTip::hideText();
 }
 
