@@ -5,6 +5,8 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include "midi/JackServerProbe.h"
+
 namespace quenbar::midi
 {
 namespace
@@ -29,6 +31,11 @@ void CollectError(RtMidiError::Type /*eType*/, const std::string& strText, void*
 std::unique_ptr<RtMidiOut> MakeSender(EMidiSystem eSystem, const std::string& strClientName,
                                       std::string& strErrors, std::string& strError)
 {
+    if (eSystem == EMidiSystem::JACK && !JackServerRunning())
+    {
+        strError = "JACK: no JACK server is running.";
+        return nullptr;
+    }
     try
     {
         auto pOut = std::make_unique<RtMidiOut>(ApiOf(eSystem), strClientName);
