@@ -18,6 +18,7 @@
 #include "app/CDialogUnits.h"
 #include "app/CMidiTuningMenu.h"
 #include "app/CScaleListBox.h"
+#include "app/CScaleWindow.h"
 #include "app/FileBoxes.h"
 #include "app/IUserPrompts.h"
 #include "app/IncomingFiles.h"
@@ -111,6 +112,12 @@ CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
     m_list->SetKeyHandler([this](int nKey, CScaleListBox* pList, int nCaret)
                           { return OnVKeyToItem(nKey, pList, nCaret); });
     pListLabel->setBuddy(m_list);
+    connect(m_list, &QListWidget::itemSelectionChanged, this,
+            [this]
+            {
+                if (!m_bRefreshing)
+                    UpdateScaleWindow();
+            });
 
     m_pOpenButton = MakeButton(this, QStringLiteral("&Open MSF-file"), "openMsfButton1001",
                                Units.MapRect(8, 140, 50, 14));
@@ -150,14 +157,17 @@ CMainDialog::~CMainDialog() = default;
 
 bool CMainDialog::OnInitDialog()
 {
+    m_pSystemMenu = new QMenu(this);
+    m_pSystemMenu->setObjectName(QStringLiteral("systemMenu"));
+    QAction* pShowScale = m_pSystemMenu->addAction(QStringLiteral("Show &scale…\tF3"));
+    pShowScale->setObjectName(QStringLiteral("showScaleAction"));
+    connect(pShowScale, &QAction::triggered, this, [this] { OnShowScale(); });
+    // The menu ends with the About entry, as the window menu does.
+    m_pMidiMenu = new CMidiTuningMenu(*this, m_Prompts);
+    m_pMidiMenu->AddTo(m_pSystemMenu);
     const QString strAboutMenu = LoadResourceString(IDS_ABOUTBOX);
     if (!strAboutMenu.isEmpty())
     {
-        m_pSystemMenu = new QMenu(this);
-        m_pSystemMenu->setObjectName(QStringLiteral("systemMenu"));
-        // The menu ends with the About entry, as the window menu does.
-        m_pMidiMenu = new CMidiTuningMenu(*this, m_Prompts);
-        m_pMidiMenu->AddTo(m_pSystemMenu);
         m_pSystemMenu->addSeparator();
         QAction* pAbout = m_pSystemMenu->addAction(strAboutMenu);
         pAbout->setData(IDM_ABOUTBOX);
@@ -240,6 +250,7 @@ void CMainDialog::RefreshList()
     lstLines.reserve(static_cast<qsizetype>(m_scales.m_lstDatasets.size()));
     for (const CScaleDataset& Dataset : m_scales.m_lstDatasets)
         lstLines.append(MakeListLine(Dataset));
+    m_bRefreshing = true;
     m_list->SetLines(lstLines);
     const int nCount = m_list->count();
     if (nIndex >= nCount)
@@ -247,6 +258,30 @@ void CMainDialog::RefreshList()
     if (nIndex < 0)
         nIndex = 0;
     m_list->SetCurSel(nIndex);
+    m_bRefreshing = false;
+    // Also when the selection stayed: the scale on that line may have
+    // changed (edited, moved, removed).
+    UpdateScaleWindow();
+}
+
+void CMainDialog::UpdateScaleWindow()
+{
+    if (m_pScaleWindow != nullptr && m_pScaleWindow->isVisible())
+        m_pScaleWindow->ShowDataset(GetSelectedDataset());
+}
+
+void CMainDialog::OnShowScale()
+{
+    RunCommand([] { return QString(); },
+               [&]
+               {
+                   if (m_pScaleWindow == nullptr)
+                       m_pScaleWindow = new CScaleWindow(m_Prompts, this);
+                   m_pScaleWindow->ShowDataset(GetSelectedDataset());
+                   m_pScaleWindow->show();
+                   m_pScaleWindow->raise();
+                   m_pScaleWindow->activateWindow();
+               });
 }
 
 CScaleDataset* CMainDialog::GetSelectedDataset()
@@ -261,6 +296,11 @@ int CMainDialog::OnVKeyToItem(int nKey, CScaleListBox* pListBox, int /*nCaret*/)
 {
     if (pListBox != m_list)
         return -1;
+    if (nKey == CScaleListBox::VK_F3)
+    {
+        OnShowScale();
+        return -2;
+    }
     if (nKey != CScaleListBox::VK_UP && nKey != CScaleListBox::VK_DOWN &&
         nKey != CScaleListBox::VK_DELETE)
         return -1;

@@ -22,6 +22,7 @@ namespace quenbar
 {
 class CMidiTuningMenu;
 class CScaleListBox;
+class CScaleWindow;
 class IUserPrompts;
 
 class CMainDialog : public QDialog
@@ -41,8 +42,8 @@ public:
     /// The dataset of the selected line; nullptr when no line is selected.
     CScaleDataset* GetSelectedDataset();
     /// Offered every key pressed in the list: Ctrl+Up and Ctrl+Down move the
-    /// selected scale, Ctrl+Del removes it (-2, handled); -1 leaves the key to
-    /// the list.
+    /// selected scale, Ctrl+Del removes it, F3 shows the scale window (-2,
+    /// handled); -1 leaves the key to the list.
     int OnVKeyToItem(int nKey, CScaleListBox* pListBox, int nCaret);
     /// Window-menu commands: the About entry opens the About box.
     void OnSysCommand(unsigned nID, long long lParam);
@@ -52,6 +53,10 @@ public:
     void OnExportScale();
     void OnSaveMsfFile();
     void OnEditScale();
+    /// Opens the scale window (or brings it to the front) on the selected scale.
+    void OnShowScale();
+    /// The scale window, nullptr until it is first opened.
+    CScaleWindow* ScaleWindow() const { return m_pScaleWindow; }
 
     /// Takes files from outside (command line, drop) in order: a multiple-scale
     /// file is appended as Open MSF-file does, any other file is added as Add
@@ -113,9 +118,15 @@ private:
     void AppendMsfFile(const QString& strPath, bool bClear);
     /// Writes the list into a file the user chooses; true when it was written.
     bool SaveMsfFile();
+    /// Hands the selected scale to the scale window while that is open.
+    void UpdateScaleWindow();
 
     IUserPrompts& m_Prompts;
     bool m_bListChanged = false;
     bool m_bAskingToClose = false;
+    CScaleWindow* m_pScaleWindow = nullptr;
+    // While the list is rebuilt its selection passes through states that
+    // the scale window need not show.
+    bool m_bRefreshing = false;
 };
 } // namespace quenbar

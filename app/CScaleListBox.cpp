@@ -133,6 +133,8 @@ int CScaleListBox::VirtualKeyOf(int nQtKey)
         return 0x2D;
     case Qt::Key_Delete:
         return VK_DELETE;
+    case Qt::Key_F3:
+        return VK_F3;
     default:
         break;
     }

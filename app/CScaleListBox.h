@@ -49,6 +49,7 @@ public:
     static constexpr int VK_UP = 0x26;
     static constexpr int VK_DOWN = 0x28;
     static constexpr int VK_DELETE = 0x2E;
+    static constexpr int VK_F3 = 0x72;
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

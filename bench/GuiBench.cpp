@@ -1,6 +1,8 @@
 // The editor's list with 10,000 scales: rebuilding it, moving the last scale
 // with Ctrl+Down, and opening a 10,000-scale multiple-scale file until the
-// list shows it. Each case reports the time per scale.
+// list shows it. Each case reports the time per scale. Then the scale window
+// on that list: opening it with F3 and following the selection, each until
+// it has been painted.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "VariedDatasets.h"
 #include "app/CMainDialog.h"
 #include "app/CScaleListBox.h"
+#include "app/CScaleWindow.h"
 #include "app/IUserPrompts.h"
 
 namespace
@@ -138,6 +141,50 @@ void BM_OpenMsfFile(benchmark::State& State)
     ReportPerScale(State);
 }
 BENCHMARK(BM_OpenMsfFile)->Unit(benchmark::kMillisecond);
+
+// F3 in the list with the window closed, until the window shows the scale
+// and has been painted.
+void BM_ScaleWindowOpen(benchmark::State& State)
+{
+    CMainDialog& Dialog = *Fixture().pDialog;
+    Dialog.m_list->SetCurSel(SCALE_COUNT / 2);
+    for (auto _ : State)
+    {
+        State.PauseTiming();
+        if (Dialog.ScaleWindow() != nullptr)
+            Dialog.ScaleWindow()->hide();
+        QApplication::processEvents();
+        State.ResumeTiming();
+        QTest::keyClick(Dialog.m_list, Qt::Key_F3);
+        QApplication::processEvents();
+    }
+    if (Dialog.ScaleWindow() == nullptr || !Dialog.ScaleWindow()->isVisible() ||
+        Dialog.ScaleWindow()->Dataset() == nullptr)
+        State.SkipWithError("the scale window did not open on a scale");
+}
+BENCHMARK(BM_ScaleWindowOpen)->Unit(benchmark::kMillisecond);
+
+// Down and Up in the list in turn while the window is open: each key brings
+// another scale into the window.
+void BM_ScaleWindowFollowsSelection(benchmark::State& State)
+{
+    CMainDialog& Dialog = *Fixture().pDialog;
+    Dialog.m_list->SetCurSel(SCALE_COUNT / 2);
+    Dialog.OnShowScale();
+    QApplication::processEvents();
+    bool bDown = true;
+    const std::string strBefore = Dialog.ScaleWindow()->Dataset()->m_strName;
+    for (auto _ : State)
+    {
+        QTest::keyClick(Dialog.m_list, bDown ? Qt::Key_Down : Qt::Key_Up);
+        QApplication::processEvents();
+        bDown = !bDown;
+    }
+    if (!bDown && Dialog.ScaleWindow()->Dataset()->m_strName == strBefore)
+        State.SkipWithError("the scale window did not follow the selection");
+    Dialog.ScaleWindow()->hide();
+}
+BENCHMARK(BM_ScaleWindowFollowsSelection)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -13,10 +13,11 @@ namespace
 {
 QtMessageHandler g_fnPreviousHandler = nullptr;
 
-// The offscreen platform says this once per window; it is no fault of ours.
+// The offscreen platform says these once per window; they are no fault of ours.
 void FilterQtMessages(QtMsgType eType, const QMessageLogContext& Context, const QString& strText)
 {
-    if (strText == QStringLiteral("This plugin does not support propagateSizeHints()"))
+    if (strText == QStringLiteral("This plugin does not support propagateSizeHints()") ||
+        strText == QStringLiteral("This plugin does not support raise()"))
         return;
     if (g_fnPreviousHandler != nullptr)
         g_fnPreviousHandler(eType, Context, strText);

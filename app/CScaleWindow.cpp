@@ -1,0 +1,155 @@
+#include "app/CScaleWindow.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "app/CNoteTableModel.h"
+#include "app/CNoteTableView.h"
+#include "app/CScalePlot.h"
+#include "app/IUserPrompts.h"
+#include "app/ScaleDescription.h"
+#include "app/TextBytes.h"
+
+namespace quenbar
+{
+namespace
+{
+const QString NO_SCALE = QStringLiteral("No scale selected");
+const QString PICTURE_FAILED = QStringLiteral("The picture could not be saved:\r\n");
+
+const CFileBox& SavePictureFileBox()
+{
+    static const CFileBox Box{
+        true,
+        QStringLiteral("png"),
+        {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("SVG drawings (*.svg)")},
+        {QStringLiteral("*.png"), QStringLiteral("*.svg")}};
+    return Box;
+}
+} // namespace
+
+CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
+    : QDialog(pParent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_Prompts(Prompts)
+{
+    setObjectName(QStringLiteral("scaleWindow"));
+    setWindowTitle(QStringLiteral("Scale"));
+    setModal(false);
+    setSizeGripEnabled(true);
+
+    m_pDescription = new QTextBrowser(this);
+    m_pDescription->setObjectName(QStringLiteral("scaleDescription"));
+    m_pDescription->setOpenLinks(false);
+    m_pDescription->setTabChangesFocus(true);
+
+    m_pTableModel = new CNoteTableModel(this);
+    m_pTable = new CNoteTableView(m_pTableModel, this);
+    m_pTable->setObjectName(QStringLiteral("noteTable"));
+    connect(m_pTable, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& Index)
+            {
+                if (Index.isValid())
+                    emit NoteClicked(Index.row());
+            });
+
+    m_pPlot = new CScalePlot(this);
+
+    // Description over the table on the left, the picture on the right; both
+    // dividers can be dragged.
+    auto* pLeft = new QSplitter(Qt::Vertical, this);
+    pLeft->addWidget(m_pDescription);
+    pLeft->addWidget(m_pTable);
+    pLeft->setStretchFactor(0, 2);
+    pLeft->setStretchFactor(1, 5);
+    pLeft->setChildrenCollapsible(false);
+    m_pSplitter = new QSplitter(Qt::Horizontal, this);
+    m_pSplitter->addWidget(pLeft);
+    m_pSplitter->addWidget(m_pPlot);
+    m_pSplitter->setStretchFactor(0, 2);
+    m_pSplitter->setStretchFactor(1, 3);
+    m_pSplitter->setChildrenCollapsible(false);
+
+    m_pSavePictureButton = new QPushButton(QStringLiteral("Save &picture…"), this);
+    m_pSavePictureButton->setObjectName(QStringLiteral("savePictureButton"));
+    m_pCloseButton = new QPushButton(QStringLiteral("&Close"), this);
+    m_pCloseButton->setObjectName(QStringLiteral("closeButton"));
+    // Enter in the table must not save or close.
+    for (QPushButton* pButton : {m_pSavePictureButton, m_pCloseButton})
+    {
+        pButton->setAutoDefault(false);
+        pButton->setDefault(false);
+    }
+    connect(m_pSavePictureButton, &QPushButton::clicked, this, [this] { OnSavePicture(); });
+    connect(m_pCloseButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pSplitter, 1);
+    m_pBottomLayout = new QVBoxLayout();
+    pLayout->addLayout(m_pBottomLayout);
+    m_pButtonRow = new QHBoxLayout();
+    m_pButtonRow->addWidget(m_pSavePictureButton);
+    m_pButtonRow->addStretch(1);
+    m_pButtonRow->addWidget(m_pCloseButton);
+    pLayout->addLayout(m_pButtonRow);
+
+    setTabOrder(m_pDescription, m_pTable);
+    setTabOrder(m_pTable, m_pSavePictureButton);
+    setTabOrder(m_pSavePictureButton, m_pCloseButton);
+
+    // Large enough for the table and a readable picture, never larger than
+    // the screen.
+    const QFontMetrics Metrics(font());
+    QSize Size(Metrics.horizontalAdvance(QLatin1Char('M')) * 80, Metrics.height() * 40);
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        Size = Size.boundedTo(pScreen->availableSize() * 0.9);
+    resize(Size);
+
+    ShowDataset(nullptr);
+}
+
+CScaleWindow::~CScaleWindow() = default;
+
+const CNoteTable& CScaleWindow::NoteTable() const
+{
+    return m_pTableModel->Table();
+}
+
+void CScaleWindow::ShowDataset(const CScaleDataset* pDataset)
+{
+    if (pDataset == nullptr)
+    {
+        m_optDataset.reset();
+        m_pDescription->setPlainText(NO_SCALE);
+        m_pTableModel->SetTable(CNoteTable());
+        m_pPlot->SetTable(CNoteTable(), QString());
+        m_pSavePictureButton->setEnabled(false);
+        emit DatasetShown();
+        return;
+    }
+    m_optDataset = *pDataset;
+    const CNoteTable Table(*pDataset);
+    m_pDescription->setHtml(DescriptionHtml(DescribeScale(*pDataset)));
+    m_pTableModel->SetTable(Table);
+    m_pPlot->SetTable(Table, DecodeFileText(pDataset->m_strName));
+    m_pSavePictureButton->setEnabled(true);
+    emit DatasetShown();
+}
+
+void CScaleWindow::OnSavePicture()
+{
+    if (!m_optDataset)
+        return;
+    const std::optional<QString> optPath = m_Prompts.AskFileName(this, SavePictureFileBox());
+    if (!optPath)
+        return;
+    QString strError;
+    if (!m_pPlot->WritePicture(*optPath, strError))
+        m_Prompts.ShowWarning(this, PICTURE_FAILED + strError);
+}
+} // namespace quenbar

@@ -1,0 +1,81 @@
+#pragma once
+// The "Scale" window: a non-modal window beside the main window that shows the
+// selected scale — its description, a table of what each of the 128 keys
+// plays, and a picture of its deviation from equal temperament and its steps.
+// The main window hands it the selected dataset after every change; it keeps
+// a copy, so removing the scale from the list never leaves it dangling.
+//
+// Room for more: BottomLayout() is an empty area under the table and picture
+// (for a keyboard or a status line), ButtonRow() takes further buttons, and
+// NoteClicked reports a key whose row the user clicked.
+
+#include <optional>
+
+#include <QDialog>
+
+#include "scale/CNoteTable.h"
+#include "scale/CScaleDataset.h"
+
+class QBoxLayout;
+class QHBoxLayout;
+class QPushButton;
+class QSplitter;
+class QTextBrowser;
+
+namespace quenbar
+{
+class CNoteTableModel;
+class CNoteTableView;
+class CScalePlot;
+class IUserPrompts;
+
+class CScaleWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// Prompts answers the "Save picture…" file box and its messages and must
+    /// outlive the window.
+    explicit CScaleWindow(IUserPrompts& Prompts, QWidget* pParent = nullptr);
+    ~CScaleWindow() override;
+    CScaleWindow(const CScaleWindow&) = delete;
+    CScaleWindow& operator=(const CScaleWindow&) = delete;
+
+    /// Shows a copy of the dataset; nullptr shows "No scale selected".
+    void ShowDataset(const CScaleDataset* pDataset);
+    /// The dataset shown, nullptr when none.
+    const CScaleDataset* Dataset() const { return m_optDataset ? &*m_optDataset : nullptr; }
+    /// What each key of the shown scale plays (no rows when none is shown).
+    const CNoteTable& NoteTable() const;
+
+    /// Asks for a file name and writes the picture there (PNG, or SVG for a
+    /// name ending in ".svg").
+    void OnSavePicture();
+
+    /// An empty area across the whole window under the table and the picture.
+    QBoxLayout* BottomLayout() const { return m_pBottomLayout; }
+    /// The row of buttons at the foot of the window, "Save picture…" first
+    /// and "Close" last.
+    QHBoxLayout* ButtonRow() const { return m_pButtonRow; }
+
+    QTextBrowser* m_pDescription = nullptr;
+    CNoteTableModel* m_pTableModel = nullptr;
+    CNoteTableView* m_pTable = nullptr;
+    CScalePlot* m_pPlot = nullptr;
+    QPushButton* m_pSavePictureButton = nullptr;
+    QPushButton* m_pCloseButton = nullptr;
+
+signals:
+    /// The user clicked the row of key nKey (0..127) in the note table.
+    void NoteClicked(int nKey);
+    /// Another dataset (or none) is shown, or the shown one changed.
+    void DatasetShown();
+
+private:
+    IUserPrompts& m_Prompts;
+    std::optional<CScaleDataset> m_optDataset;
+    QSplitter* m_pSplitter = nullptr;
+    QBoxLayout* m_pBottomLayout = nullptr;
+    QHBoxLayout* m_pButtonRow = nullptr;
+};
+} // namespace quenbar
