@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "app/CNoteTableModel.h"
 
@@ -37,19 +38,31 @@ CNoteTableView::CNoteTableView(CNoteTableModel* pModel, QWidget* pParent)
 
 void CNoteTableView::SetColumnWidths()
 {
+    for (int nColumn = 0; nColumn < m_pModel->columnCount(); ++nColumn)
+        setColumnWidth(nColumn, ColumnWidth(nColumn));
+}
+
+int CNoteTableView::ColumnWidth(int nColumn) const
+{
     // Samples of the widest values a usual scale shows in each column.
     static const char* const SAMPLES[CNoteTable::COLUMN_COUNT] = {
         "127", "C#-1", "12543.854", "-1234.56", "-1234.56", "127"};
+    if (nColumn < 0 || nColumn >= CNoteTable::COLUMN_COUNT)
+        return 0;
     const QFontMetrics Metrics(font());
     const QFontMetrics HeaderMetrics(horizontalHeader()->font());
-    const int nPadding = Metrics.horizontalAdvance(QStringLiteral("MM"));
-    for (int nColumn = 0; nColumn < m_pModel->columnCount(); ++nColumn)
-    {
-        const int nValue = Metrics.horizontalAdvance(QLatin1String(SAMPLES[nColumn]));
-        const int nHeader = HeaderMetrics.horizontalAdvance(
-            QString::fromStdString(CNoteTable::HeaderText(nColumn)));
-        setColumnWidth(nColumn, std::max(nValue, nHeader) + nPadding);
-    }
+    const int nValue = Metrics.horizontalAdvance(QLatin1String(SAMPLES[nColumn]));
+    const int nHeader =
+        HeaderMetrics.horizontalAdvance(QString::fromStdString(CNoteTable::HeaderText(nColumn)));
+    return std::max(nValue, nHeader) + Metrics.horizontalAdvance(QStringLiteral("MM"));
+}
+
+int CNoteTableView::PreferredWidth() const
+{
+    int nWidth = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int nColumn = 0; nColumn < CNoteTable::COLUMN_COUNT; ++nColumn)
+        nWidth += ColumnWidth(nColumn);
+    return nWidth;
 }
 
 QString CNoteTableView::SelectedRowsText() const

@@ -23,6 +23,10 @@ public:
 
     /// Gives each column room for its header and its widest usual value.
     void SetColumnWidths();
+    /// The width of one column as SetColumnWidths gives it.
+    int ColumnWidth(int nColumn) const;
+    /// The width that shows every column of a mapped scale without scrolling.
+    int PreferredWidth() const;
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

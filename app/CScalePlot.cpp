@@ -60,12 +60,12 @@ struct SAxis
     }
 };
 
-// The axis for the finite values, always holding dAlways, at least dMinSpan
-// wide, with a margin so that dots at the ends stay whole.
-SAxis MakeAxis(const std::vector<double>& vdValues, double dAlways, double dMinSpan)
+// The axis for the finite values, always holding 0 and dAlso, at least
+// dMinSpan wide, with a margin so that dots at the ends stay whole.
+SAxis MakeAxis(const std::vector<double>& vdValues, double dAlso, double dMinSpan)
 {
-    double dLow = dAlways;
-    double dHigh = dAlways;
+    double dLow = std::min(0.0, dAlso);
+    double dHigh = std::max(0.0, dAlso);
     for (const double dValue : vdValues)
     {
         if (!std::isfinite(dValue))
@@ -283,7 +283,7 @@ void CScalePlot::Paint(QPainter& Painter, const QRectF& Rect) const
     SPane Deviation;
     Deviation.m_Axis = MakeAxis(vdCents, 0.0, 20.0);
     SPane Steps;
-    Steps.m_Axis = MakeAxis(vdSteps, 0.0, EQUAL_STEP_CENTS * 1.2);
+    Steps.m_Axis = MakeAxis(vdSteps, EQUAL_STEP_CENTS, 0.0);
 
     double dLabelWidth = 0.0;
     for (const SPane* pPane : {&Deviation, &Steps})

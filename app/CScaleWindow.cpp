@@ -1,5 +1,7 @@
 #include "app/CScaleWindow.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -20,6 +22,7 @@ namespace quenbar
 namespace
 {
 const QString NO_SCALE = QStringLiteral("No scale selected");
+constexpr int FIRST_SHOWN_KEY = 57;
 const QString PICTURE_FAILED = QStringLiteral("The picture could not be saved:\r\n");
 
 const CFileBox& SavePictureFileBox()
@@ -60,19 +63,19 @@ CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
 
     m_pPlot = new CScalePlot(this);
 
-    // Description over the table on the left, the picture on the right; both
-    // dividers can be dragged.
-    auto* pLeft = new QSplitter(Qt::Vertical, this);
-    pLeft->addWidget(m_pDescription);
-    pLeft->addWidget(m_pTable);
-    pLeft->setStretchFactor(0, 2);
-    pLeft->setStretchFactor(1, 5);
-    pLeft->setChildrenCollapsible(false);
+    // The table down the left side, as wide as its columns; the description
+    // over the picture on the right. Both dividers can be dragged.
+    auto* pRight = new QSplitter(Qt::Vertical, this);
+    pRight->addWidget(m_pDescription);
+    pRight->addWidget(m_pPlot);
+    pRight->setStretchFactor(0, 1);
+    pRight->setStretchFactor(1, 4);
+    pRight->setChildrenCollapsible(false);
     m_pSplitter = new QSplitter(Qt::Horizontal, this);
-    m_pSplitter->addWidget(pLeft);
-    m_pSplitter->addWidget(m_pPlot);
-    m_pSplitter->setStretchFactor(0, 2);
-    m_pSplitter->setStretchFactor(1, 3);
+    m_pSplitter->addWidget(m_pTable);
+    m_pSplitter->addWidget(pRight);
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 1);
     m_pSplitter->setChildrenCollapsible(false);
 
     m_pSavePictureButton = new QPushButton(QStringLiteral("Save &picture…"), this);
@@ -102,13 +105,17 @@ CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
     setTabOrder(m_pTable, m_pSavePictureButton);
     setTabOrder(m_pSavePictureButton, m_pCloseButton);
 
-    // Large enough for the table and a readable picture, never larger than
-    // the screen.
+    // Large enough for the whole table and a readable picture, never larger
+    // than the screen.
     const QFontMetrics Metrics(font());
-    QSize Size(Metrics.horizontalAdvance(QLatin1Char('M')) * 80, Metrics.height() * 40);
+    const int nTableWidth = m_pTable->PreferredWidth();
+    QSize Size(nTableWidth + Metrics.horizontalAdvance(QLatin1Char('M')) * 56,
+               Metrics.height() * 44);
     if (const QScreen* pScreen = QGuiApplication::primaryScreen())
         Size = Size.boundedTo(pScreen->availableSize() * 0.9);
     resize(Size);
+    m_pSplitter->setSizes({nTableWidth, std::max(Size.width() - nTableWidth, 1)});
+    pRight->setSizes({Size.height() / 4, Size.height() * 3 / 4});
 
     ShowDataset(nullptr);
 }
@@ -132,10 +139,16 @@ void CScaleWindow::ShowDataset(const CScaleDataset* pDataset)
         emit DatasetShown();
         return;
     }
+    const bool bFirst = m_pTableModel->rowCount() == 0;
     m_optDataset = *pDataset;
     const CNoteTable Table(*pDataset);
     m_pDescription->setHtml(DescriptionHtml(DescribeScale(*pDataset)));
+    const int nTopRow = m_pTable->rowAt(0);
     m_pTableModel->SetTable(Table);
+    // The table opens on the middle of the keyboard (from A3 on) and then
+    // stays where the user scrolled it as the scale changes.
+    const int nScrollTo = bFirst || nTopRow < 0 ? FIRST_SHOWN_KEY : nTopRow;
+    m_pTable->scrollTo(m_pTableModel->index(nScrollTo, 0), QAbstractItemView::PositionAtTop);
     m_pPlot->SetTable(Table, DecodeFileText(pDataset->m_strName));
     m_pSavePictureButton->setEnabled(true);
     emit DatasetShown();

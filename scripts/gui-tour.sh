@@ -6,6 +6,7 @@
 #   bash scripts/gui-tour.sh [OUTPUT_FOLDER]      (default build/gui-tour)
 #   QUENBAR_BIN=path/to/quenbar bash scripts/gui-tour.sh
 #   bash scripts/gui-tour.sh --update-docs        also refresh docs/screenshot.png
+#                                                  and docs/scale-window.png
 #
 # The tour starts the editor with tests/app/data/tour.msf on its command line,
 # hovers a line for its tooltip, opens the same file through the real file box
@@ -14,6 +15,10 @@
 # window's context menu. Escape then asks whether to save the changed list:
 # Escape (Cancel) keeps the window, and Alt+N (No) ends the program.
 # (The scales in that file are equal-tempered placeholders with names.)
+# Then it starts the editor on tests/app/data/tour-scales.msf (real tunings:
+# just, meantone, 19 equal, stretched octaves), shows the Scale window with F3
+# beside the main window, follows the selection and closes the window with
+# Escape; and once more with the program at 200 % scaling (QT_SCALE_FACTOR=2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -37,7 +42,7 @@ BIN=$(realpath "$BIN")
 mkdir -p "$OUT"
 OUT=$(realpath "$OUT")
 WORK=$(mktemp -d)
-cp tests/app/data/tour.msf "$WORK/"
+cp tests/app/data/tour.msf tests/app/data/tour-scales.msf "$WORK/"
 
 # A display number nobody uses.
 N=90
@@ -52,7 +57,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
+# Large enough for the Scale window beside the main window at 200 %.
+Xvfb "$DISPLAY" -screen 0 3000x1800x24 -nolisten tcp >/dev/null 2>&1 &
 PIDS+=($!)
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
@@ -68,19 +74,46 @@ PIDS+=("$APP")
 WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
 sleep 0.5
 
-shot() { # name: the whole screen, and the main window with its frame
-    sleep 0.6
-    /usr/bin/import -window root "$OUT/$1-screen.png"
-    local left right top bottom geometry
-    read -r left right top bottom < <(xprop -id "$WID" _NET_FRAME_EXTENTS |
+frame_geometry() { # window id -> WxH+X+Y of the window with its frame
+    local left right top bottom
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
         sed 's/.*= //; s/,//g')
-    geometry=$(xwininfo -id "$WID" |
+    xwininfo -id "$1" |
         awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
             /Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
             /Width:/{w=$2} /Height:/{h=$2}
-            END{print w+l+r "x" h+t+b "+" x-l "+" y-t}')
-    /usr/bin/convert "$OUT/$1-screen.png" -crop "$geometry" +repage "$OUT/$1-window.png"
+            END{print w+l+r "x" h+t+b "+" x-l "+" y-t}'
+}
+
+shot() { # name [window id]: the whole screen, and the window with its frame
+    sleep 0.6
+    /usr/bin/import -window root "$OUT/$1-screen.png"
+    /usr/bin/convert "$OUT/$1-screen.png" -crop "$(frame_geometry "${2:-$WID}")" +repage \
+        "$OUT/$1-window.png"
     echo "screenshot $OUT/$1-screen.png"
+}
+
+# The main window at the top left and the Scale window right beside it, and
+# a picture of the two together.
+side_by_side() { # name scale-window-id
+    local main scale right
+    xdotool windowmove "$WID" 40 60
+    sleep 0.3
+    main=$(frame_geometry "$WID")
+    right=$(echo "$main" | awk -F'[x+]' '{print $1 + $3}')
+    xdotool windowmove "$2" $((right + 40)) 60
+    sleep 0.6
+    scale=$(frame_geometry "$2")
+    /usr/bin/import -window root "$OUT/$1-screen.png"
+    /usr/bin/convert "$OUT/$1-screen.png" -crop "$(echo "$main $scale" | awk '{
+        split($1, a, "[x+]"); split($2, b, "[x+]");
+        x0 = a[3] < b[3] ? a[3] : b[3]; y0 = a[4] < b[4] ? a[4] : b[4];
+        x1 = a[3] + a[1] > b[3] + b[1] ? a[3] + a[1] : b[3] + b[1];
+        y1 = a[4] + a[2] > b[4] + b[2] ? a[4] + a[2] : b[4] + b[2];
+        print x1 - x0 + 16 "x" y1 - y0 + 16 "+" x0 - 8 "+" y0 - 8}')" +repage \
+        "$OUT/$1-both.png"
+    /usr/bin/convert "$OUT/$1-screen.png" -crop "$scale" +repage "$OUT/$1-window.png"
+    echo "screenshot $OUT/$1-both.png"
 }
 
 # Clicks at a point of the main window given in dialog units of its template
@@ -160,8 +193,41 @@ if kill -0 "$APP" 2>/dev/null; then
 fi
 echo "the editor asked before closing the changed list and ended on No"
 
+# The Scale window, on a file of real tunings named on the command line: F3
+# on the first scale, then Down twice in the list (19 equal steps), and
+# Escape in the Scale window closes it and leaves the main window open. The
+# list is unchanged, so Escape then ends the program without a question.
+scale_window_tour() { # first-shot-number scale-factor
+    (cd "$WORK" && QT_SCALE_FACTOR=$2 exec "$BIN" tour-scales.msf) >"$OUT/quenbar-$1.log" 2>&1 &
+    APP=$!
+    PIDS+=("$APP")
+    WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
+    sleep 1
+    xdotool windowfocus "$WID" key alt+l Home F3
+    SWID=$(xdotool search --sync --onlyvisible --name '^Scale$' | head -1)
+    side_by_side "$1-scale-window" "$SWID"
+    xdotool windowfocus "$WID" key alt+l Down Down
+    side_by_side "$(($1 + 1))-scale-follows" "$SWID"
+    xdotool windowfocus "$SWID" key Escape
+    sleep 0.5
+    if xdotool search --onlyvisible --name '^Scale$' >/dev/null; then
+        echo "the Scale window did not close on Escape" >&2
+        exit 1
+    fi
+    xdotool windowfocus "$WID" key Escape
+    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$APP" 2>/dev/null; then
+        echo "the editor did not end on Escape after the Scale window closed" >&2
+        exit 1
+    fi
+}
+scale_window_tour 10 1
+# The same at 200 % scaling.
+scale_window_tour 12 2
+
 if ((UPDATE_DOCS)); then
     mkdir -p "$ROOT/docs"
     cp "$OUT/5-moved-window.png" "$ROOT/docs/screenshot.png"
-    echo "updated docs/screenshot.png"
+    cp "$OUT/10-scale-window-both.png" "$ROOT/docs/scale-window.png"
+    echo "updated docs/screenshot.png and docs/scale-window.png"
 fi
