@@ -148,6 +148,13 @@ void CScaleWindow::ShowDataset(const CScaleDataset* pDataset)
     // The table opens on the middle of the keyboard (from A3 on) and then
     // stays where the user scrolled it as the scale changes.
     const int nScrollTo = bFirst || nTopRow < 0 ? FIRST_SHOWN_KEY : nTopRow;
+    if (bFirst)
+    {
+        // Before the window is first shown the table has no size yet, and
+        // nothing to scroll.
+        layout()->activate();
+        m_pTable->doItemsLayout();
+    }
     m_pTable->scrollTo(m_pTableModel->index(nScrollTo, 0), QAbstractItemView::PositionAtTop);
     m_pPlot->SetTable(Table, DecodeFileText(pDataset->m_strName));
     m_pSavePictureButton->setEnabled(true);

@@ -175,6 +175,8 @@ TEST_F(ScaleWindowTest, F3OpensTheWindowOnTheSelectedScaleWithoutBlockingTheList
     OpenWithF3();
     EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Scale"));
     EXPECT_EQ(ShownName(), QStringLiteral("B"));
+    // The table opens on the middle of the keyboard.
+    EXPECT_EQ(Window()->m_pTable->rowAt(0), 57);
     EXPECT_FALSE(Window()->isModal());
     EXPECT_EQ(Window()->windowModality(), Qt::NonModal);
     // F3 is taken by the window: the list neither moves nor changes.
