@@ -54,7 +54,7 @@ CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
     m_pTableModel = new CNoteTableModel(this);
     m_pTable = new CNoteTableView(m_pTableModel, this);
     m_pTable->setObjectName(QStringLiteral("noteTable"));
-    connect(m_pTable, &QAbstractItemView::clicked, this,
+    connect(m_pTable, &QAbstractItemView::pressed, this,
             [this](const QModelIndex& Index)
             {
                 if (Index.isValid())

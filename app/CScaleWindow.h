@@ -7,7 +7,7 @@
 //
 // Room for more: BottomLayout() is an empty area under the table and picture
 // (for a keyboard or a status line), ButtonRow() takes further buttons, and
-// NoteClicked reports a key whose row the user clicked.
+// NoteClicked reports a key whose row the user clicks on.
 
 #include <optional>
 
@@ -66,7 +66,8 @@ public:
     QPushButton* m_pCloseButton = nullptr;
 
 signals:
-    /// The user clicked the row of key nKey (0..127) in the note table.
+    /// The user pressed a mouse button on the row of key nKey (0..127) in
+    /// the note table.
     void NoteClicked(int nKey);
     /// Another dataset (or none) is shown, or the shown one changed.
     void DatasetShown();
