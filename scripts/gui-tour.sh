@@ -58,7 +58,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Large enough for the Scale window beside the main window at 200 %.
-Xvfb "$DISPLAY" -screen 0 3000x1800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$DISPLAY" -screen 0 3400x1900x24 -nolisten tcp >/dev/null 2>&1 &
 PIDS+=($!)
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
@@ -205,9 +205,9 @@ scale_window_tour() { # first-shot-number scale-factor
     sleep 1
     xdotool windowfocus "$WID" key alt+l Home F3
     SWID=$(xdotool search --sync --onlyvisible --name '^Scale$' | head -1)
-    side_by_side "$1-scale-window" "$SWID"
+    side_by_side "$1-scale-window-$2x" "$SWID"
     xdotool windowfocus "$WID" key alt+l Down Down
-    side_by_side "$(($1 + 1))-scale-follows" "$SWID"
+    side_by_side "$(($1 + 1))-scale-follows-$2x" "$SWID"
     xdotool windowfocus "$SWID" key Escape
     sleep 0.5
     if xdotool search --onlyvisible --name '^Scale$' >/dev/null; then
@@ -228,6 +228,6 @@ scale_window_tour 12 2
 if ((UPDATE_DOCS)); then
     mkdir -p "$ROOT/docs"
     cp "$OUT/5-moved-window.png" "$ROOT/docs/screenshot.png"
-    cp "$OUT/10-scale-window-both.png" "$ROOT/docs/scale-window.png"
+    cp "$OUT/10-scale-window-1x-both.png" "$ROOT/docs/scale-window.png"
     echo "updated docs/screenshot.png and docs/scale-window.png"
 fi
