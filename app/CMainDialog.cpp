@@ -18,6 +18,7 @@
 #include "app/CDialogUnits.h"
 #include "app/CMidiTuningMenu.h"
 #include "app/CScaleListBox.h"
+#include "app/CScalePlayPanel.h"
 #include "app/CScaleWindow.h"
 #include "app/FileBoxes.h"
 #include "app/IUserPrompts.h"
@@ -276,7 +277,10 @@ void CMainDialog::OnShowScale()
                [&]
                {
                    if (m_pScaleWindow == nullptr)
+                   {
                        m_pScaleWindow = new CScaleWindow(m_Prompts, this);
+                       new CScalePlayPanel(*m_pScaleWindow, m_scales.m_lstDatasets);
+                   }
                    m_pScaleWindow->ShowDataset(GetSelectedDataset());
                    m_pScaleWindow->show();
                    m_pScaleWindow->raise();

@@ -21,17 +21,28 @@ template <class Done> bool WaitFor(Done fnDone, double dTimeoutSeconds)
     }
     return true;
 }
+
+void NoteServerGone(void* pUser)
+{
+    static_cast<std::atomic<bool>*>(pUser)->store(true);
+}
+
+// libjack crashes when a client whose server went away is deactivated or
+// closed, so such a client is left as it is; tests close their clients first.
+void CloseClient(jack_client_t* pClient, const std::atomic<bool>& bServerGone)
+{
+    if (pClient == nullptr || bServerGone.load())
+        return;
+    jack_deactivate(pClient);
+    jack_client_close(pClient);
+}
 } // namespace
 
 CJackRecorder::CJackRecorder(std::size_t nMaxFrames) : m_vSamples(nMaxFrames, 0.0f) {}
 
 CJackRecorder::~CJackRecorder()
 {
-    if (m_pClient != nullptr)
-    {
-        jack_deactivate(m_pClient);
-        jack_client_close(m_pClient);
-    }
+    CloseClient(m_pClient, m_bServerGone);
 }
 
 bool CJackRecorder::Open(const std::string& strName, const std::string& strSourceClient)
@@ -42,6 +53,7 @@ bool CJackRecorder::Open(const std::string& strName, const std::string& strSourc
         m_strError = "the recorder found no JACK server";
         return false;
     }
+    jack_on_shutdown(m_pClient, &NoteServerGone, &m_bServerGone);
     m_pPort = jack_port_register(m_pClient, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     if (m_pPort == nullptr || jack_set_process_callback(m_pClient, &Process, this) != 0 ||
         jack_activate(m_pClient) != 0)
@@ -109,11 +121,7 @@ double CJackRecorder::SampleRate() const
 
 CJackKeyboard::~CJackKeyboard()
 {
-    if (m_pClient != nullptr)
-    {
-        jack_deactivate(m_pClient);
-        jack_client_close(m_pClient);
-    }
+    CloseClient(m_pClient, m_bServerGone);
 }
 
 bool CJackKeyboard::Open(const std::string& strName)
@@ -124,6 +132,7 @@ bool CJackKeyboard::Open(const std::string& strName)
         m_strError = "the keyboard found no JACK server";
         return false;
     }
+    jack_on_shutdown(m_pClient, &NoteServerGone, &m_bServerGone);
     m_pPort = jack_port_register(m_pClient, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     if (m_pPort == nullptr || jack_set_process_callback(m_pClient, &Process, this) != 0 ||
         jack_activate(m_pClient) != 0)

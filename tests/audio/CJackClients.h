@@ -38,6 +38,7 @@ private:
 
     jack_client_t* m_pClient = nullptr;
     jack_port_t* m_pPort = nullptr;
+    std::atomic<bool> m_bServerGone{false};
     std::vector<float> m_vSamples;
     std::atomic<std::size_t> m_nWritten{0};
     std::atomic<bool> m_bRestart{false};
@@ -69,6 +70,7 @@ private:
 
     jack_client_t* m_pClient = nullptr;
     jack_port_t* m_pPort = nullptr;
+    std::atomic<bool> m_bServerGone{false};
     std::array<std::array<unsigned char, 3>, MAX_MESSAGES> m_vMessages{};
     std::atomic<std::size_t> m_nQueued{0};
     std::atomic<std::size_t> m_nSent{0};

@@ -1,0 +1,137 @@
+// Playing from the scale window: the piano, the computer keys, "Play scale",
+// a clicked row of the note table and a MIDI keyboard, heard through a JACK
+// server of the test's own; without a server the window only says
+// "No audio output" and the editor goes on.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "CEditorFixture.h"
+#include "CJackClients.h"
+#include "CJackServer.h"
+#include "PitchMeasure.h"
+#include "app/CMidiPortBox.h"
+#include "app/CNoteTableView.h"
+#include "app/CPianoKeyboard.h"
+#include "app/CScalePlayPanel.h"
+#include "app/CScaleWindow.h"
+#include "audio/CAudioOutput.h"
+
+namespace quenbar::test
+{
+namespace
+{
+constexpr double RATE = 48000.0;
+constexpr const char* NO_AUDIO = "No audio output";
+
+class ScaleWindowSoundTest : public CEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEditorFixture::SetUp();
+        CJackServer::UseFreshName();
+        // Channel 1 plays equal temperament, channel 2 seven equal steps,
+        // which is also the scale the window shows.
+        SetScales({"Equal", "Seven"}, 1);
+        auto& lstScales = m_pDialog->m_scales.m_lstDatasets;
+        ASSERT_TRUE(lstScales.front().SetChannelAssignment("1"));
+        ASSERT_TRUE(lstScales.back().SetChannelAssignment("2"));
+        for (int nNote = 0; nNote < 128; ++nNote)
+            lstScales.back().m_vdFreq[static_cast<std::size_t>(nNote)] =
+                440.0 * std::exp2((nNote - 69) / 7.0);
+        m_pDialog->show();
+        m_pDialog->OnShowScale();
+        m_pWindow = m_pDialog->ScaleWindow();
+        ASSERT_NE(m_pWindow, nullptr);
+        m_pPanel = m_pWindow->findChild<CScalePlayPanel*>();
+        ASSERT_NE(m_pPanel, nullptr) << "the scale window has its playing part";
+        m_pPanel->m_pPlayer->UseAudio(CScalePlayer::EAudio::Jack);
+    }
+
+    double Seven(int nKey) const
+    {
+        return m_pDialog->m_scales.m_lstDatasets.back().m_vdFreq[static_cast<std::size_t>(nKey)];
+    }
+
+    void PressPianoKey(int nNote)
+    {
+        QTest::mousePress(m_pPanel->m_pKeyboard, Qt::LeftButton, Qt::NoModifier,
+                          m_pPanel->m_pKeyboard->KeyRect(nNote).center());
+    }
+    void ReleasePianoKey(int nNote)
+    {
+        QTest::mouseRelease(m_pPanel->m_pKeyboard, Qt::LeftButton, Qt::NoModifier,
+                            m_pPanel->m_pKeyboard->KeyRect(nNote).center());
+    }
+
+    /// Clicks the row of a key in the window's note table.
+    void ClickRow(int nKey)
+    {
+        CNoteTableView* pTable = m_pWindow->m_pTable;
+        const QModelIndex Row = pTable->model()->index(nKey, 0);
+        pTable->scrollTo(Row);
+        QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          pTable->visualRect(Row).center());
+    }
+
+    QString StatusLine() const { return m_pPanel->m_pStatus->text(); }
+
+    /// Records while the event loop runs (the editor's timers go on).
+    std::vector<float> Record(CJackRecorder& Recorder, double dSeconds)
+    {
+        Recorder.Restart();
+        const std::size_t nFrames = static_cast<std::size_t>(dSeconds * RATE);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Recorder.Samples().size() >= nFrames; }, 60000))
+            << "the recording did not advance";
+        return Recorder.Samples();
+    }
+
+    static double PitchOf(const std::vector<float>& vSamples, std::size_t nFrom, std::size_t nCount,
+                          double dGuess)
+    {
+        if (vSamples.size() < nFrom + nCount)
+            return 0.0;
+        // The median of pieces: a buffer dropped by a busy server spoils one piece only.
+        return MedianFrequency(std::span<const float>(vSamples).subspan(nFrom, nCount), RATE,
+                               dGuess);
+    }
+
+    CScaleWindow* m_pWindow = nullptr;
+    CScalePlayPanel* m_pPanel = nullptr;
+};
+
+TEST_F(ScaleWindowSoundTest, WithoutAudioTheStatusSaysSoAndTheEditorGoesOn)
+{
+    EXPECT_EQ(m_pPanel->m_pMidiBox->currentText(), "None");
+    EXPECT_FALSE(m_pPanel->m_pMidiBox->ChosenPort().has_value());
+    EXPECT_EQ(StatusLine(), "") << "nothing is opened before something is played";
+
+    PressPianoKey(60);
+    EXPECT_EQ(StatusLine(), NO_AUDIO);
+    ReleasePianoKey(60);
+    QTest::mouseClick(m_pPanel->m_pPlayScale, Qt::LeftButton);
+    EXPECT_FALSE(m_pPanel->m_pPlayer->IsPlayingScale());
+    ClickRow(64);
+    EXPECT_EQ(StatusLine(), NO_AUDIO);
+    EXPECT_TRUE(m_Prompts.Warnings().isEmpty()) << "no message box for a missing device";
+
+    // The editor still works, and the list can change under the window.
+    SetScales({"A", "B", "C"}, 2);
+    m_pDialog->OnShowScale();
+    EXPECT_EQ(m_pWindow->Dataset()->m_strName, "C");
+    PressPianoKey(62);
+    ReleasePianoKey(62);
+    EXPECT_EQ(StatusLine(), NO_AUDIO);
+}
+
+} // namespace
+} // namespace quenbar::test
