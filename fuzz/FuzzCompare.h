@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scale/CScaleDataset.h"
-#include "tunfile/CTuningFormula.h"
+#include "scale/CTuningFormula.h"
 
 namespace quenbar::fuzz
 {

@@ -22,8 +22,8 @@
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
+#include "text/NumberText.h"
 #include "tunfile/CLineReader.h"
-#include "tunfile/NumberText.h"
 
 using namespace quenbar;
 using namespace quenbar::fuzz;

@@ -5,8 +5,8 @@
 
 #include "FuzzTarget.h"
 #include "scale/CScaleDataset.h"
+#include "text/TextUtil.h"
 #include "tunfile/Lexer.h"
-#include "tunfile/TextUtil.h"
 
 using namespace quenbar;
 using namespace quenbar::fuzz;

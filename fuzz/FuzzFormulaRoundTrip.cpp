@@ -7,8 +7,8 @@
 #include "FuzzCompare.h"
 #include "FuzzTarget.h"
 #include "scale/CScaleDataset.h"
+#include "scale/CTuningFormula.h"
 #include "scale/TuningMath.h"
-#include "tunfile/CTuningFormula.h"
 
 using namespace quenbar;
 using namespace quenbar::fuzz;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "FuzzTarget.h"
+#include "text/TextUtil.h"
 #include "tunfile/Lexer.h"
-#include "tunfile/TextUtil.h"
 
 using namespace quenbar;
 using namespace quenbar::fuzz;

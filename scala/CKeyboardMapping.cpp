@@ -6,9 +6,9 @@
 
 #include "scala/CScalaLineReader.h"
 #include "scala/ScalaText.h"
-#include "tunfile/NumberText.h"
+#include "text/NumberText.h"
+#include "text/TextUtil.h"
 #include "tunfile/SafeFile.h"
-#include "tunfile/TextUtil.h"
 
 namespace quenbar
 {

@@ -9,8 +9,8 @@
 #include "scala/CScalaScale.h"
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
-#include "scale/IntToString.h"
 #include "scale/TuningMath.h"
+#include "text/IntToString.h"
 #include "tunfile/SafeFile.h"
 
 namespace quenbar

@@ -6,8 +6,8 @@
 
 #include "scala/CScalaLineReader.h"
 #include "scala/ScalaText.h"
+#include "text/TextUtil.h"
 #include "tunfile/SafeFile.h"
-#include "tunfile/TextUtil.h"
 
 namespace quenbar
 {

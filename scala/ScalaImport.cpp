@@ -10,7 +10,7 @@
 #include "scala/CScalaScale.h"
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
-#include "tunfile/NumberText.h"
+#include "text/NumberText.h"
 #include "tunfile/SafeFile.h"
 
 namespace quenbar

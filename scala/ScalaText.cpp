@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "tunfile/NumberText.h"
-#include "tunfile/TextUtil.h"
+#include "text/NumberText.h"
+#include "text/TextUtil.h"
 
 namespace quenbar
 {

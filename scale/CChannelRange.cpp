@@ -1,8 +1,8 @@
 #include "scale/CChannelRange.h"
 
-#include "scale/IntToString.h"
-#include "tunfile/NumberText.h"
-#include "tunfile/TextUtil.h"
+#include "text/IntToString.h"
+#include "text/NumberText.h"
+#include "text/TextUtil.h"
 
 namespace quenbar
 {

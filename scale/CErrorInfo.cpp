@@ -1,6 +1,6 @@
 #include "scale/CErrorInfo.h"
 
-#include "scale/IntToString.h"
+#include "text/IntToString.h"
 
 namespace quenbar
 {

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "scale/CScaleDataset.h"
-#include "scale/IntToString.h"
 #include "scale/NoteName.h"
 #include "scale/TuningMath.h"
+#include "text/IntToString.h"
 
 namespace quenbar
 {

@@ -11,7 +11,7 @@
 
 #include "scale/CChannelRange.h"
 #include "scale/CErrorInfo.h"
-#include "tunfile/CTuningFormula.h"
+#include "scale/CTuningFormula.h"
 
 namespace quenbar
 {

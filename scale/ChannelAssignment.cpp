@@ -1,7 +1,7 @@
 // The MIDI channel assignment of a dataset and its text form "1-4,9,12-16".
 
 #include "scale/CScaleDataset.h"
-#include "tunfile/TextUtil.h"
+#include "text/TextUtil.h"
 
 namespace quenbar
 {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "scale/IntToString.h"
+#include "text/IntToString.h"
 
 namespace quenbar
 {

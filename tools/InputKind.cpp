@@ -1,6 +1,6 @@
 #include "InputKind.h"
 
-#include "tunfile/TextUtil.h"
+#include "text/TextUtil.h"
 
 namespace quenbar::tool
 {

@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "tunfile/TextUtil.h"
+#include "text/TextUtil.h"
 
 namespace quenbar
 {

@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "scale/IntToString.h"
+#include "text/IntToString.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/SafeFile.h"

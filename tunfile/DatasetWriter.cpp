@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "scale/CScaleDataset.h"
-#include "scale/IntToString.h"
+#include "scale/EqualTemperamentTable.h"
 #include "scale/TuningMath.h"
-#include "tunfile/EqualTemperamentTable.h"
+#include "text/IntToString.h"
+#include "text/NumberText.h"
+#include "text/TextUtil.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/Lexer.h"
-#include "tunfile/NumberText.h"
 #include "tunfile/SafeFile.h"
-#include "tunfile/TextUtil.h"
 
 namespace quenbar
 {

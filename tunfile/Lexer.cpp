@@ -6,9 +6,9 @@
 
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
+#include "text/NumberText.h"
+#include "text/TextUtil.h"
 #include "tunfile/FormatRules.h"
-#include "tunfile/NumberText.h"
-#include "tunfile/TextUtil.h"
 
 namespace quenbar
 {

@@ -2,8 +2,8 @@
 // into a String, Float or Integer and report a mismatch with the line number.
 
 #include "scale/CScaleDataset.h"
-#include "tunfile/NumberText.h"
-#include "tunfile/TextUtil.h"
+#include "text/NumberText.h"
+#include "text/TextUtil.h"
 
 namespace quenbar
 {

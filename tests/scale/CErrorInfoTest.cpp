@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "scale/CErrorInfo.h"
-#include "scale/IntToString.h"
+#include "text/IntToString.h"
 
 namespace quenbar
 {

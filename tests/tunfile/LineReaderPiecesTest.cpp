@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "scale/CScaleDataset.h"
+#include "text/TextUtil.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
-#include "tunfile/TextUtil.h"
 
 namespace quenbar
 {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "scale/CScaleDataset.h"
+#include "scale/CTuningFormula.h"
 #include "scale/TuningMath.h"
-#include "tunfile/CTuningFormula.h"
 
 namespace quenbar
 {

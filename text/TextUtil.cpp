@@ -1,4 +1,4 @@
-#include "tunfile/TextUtil.h"
+#include "text/TextUtil.h"
 
 #include <cstddef>
 #include <utility>

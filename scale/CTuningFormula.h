@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tunfile/CFormulaParam.h"
+#include "scale/CFormulaParam.h"
 
 namespace quenbar
 {

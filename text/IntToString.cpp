@@ -1,4 +1,4 @@
-#include "scale/IntToString.h"
+#include "text/IntToString.h"
 
 #include <charconv>
 

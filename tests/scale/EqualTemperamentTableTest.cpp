@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scale/CScaleDataset.h"
-#include "tunfile/EqualTemperamentTable.h"
+#include "scale/EqualTemperamentTable.h"
 
 namespace quenbar
 {

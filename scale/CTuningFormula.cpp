@@ -1,14 +1,14 @@
-#include "tunfile/CTuningFormula.h"
+#include "scale/CTuningFormula.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "scale/CScaleDataset.h"
-#include "scale/IntToString.h"
 #include "scale/TuningMath.h"
-#include "tunfile/FormulaNumberText.h"
-#include "tunfile/NumberText.h"
-#include "tunfile/TextUtil.h"
+#include "text/FormulaNumberText.h"
+#include "text/IntToString.h"
+#include "text/NumberText.h"
+#include "text/TextUtil.h"
 
 namespace quenbar
 {

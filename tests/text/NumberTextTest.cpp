@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "tunfile/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quenbar
 {

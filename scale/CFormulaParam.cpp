@@ -1,8 +1,8 @@
-#include "tunfile/CFormulaParam.h"
+#include "scale/CFormulaParam.h"
 
-#include "scale/IntToString.h"
-#include "tunfile/FormulaNumberText.h"
-#include "tunfile/NumberText.h"
+#include "text/FormulaNumberText.h"
+#include "text/IntToString.h"
+#include "text/NumberText.h"
 
 namespace quenbar
 {

@@ -1,4 +1,4 @@
-#include "tunfile/NumberText.h"
+#include "text/NumberText.h"
 
 #include <charconv>
 #include <climits>
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <system_error>
 
-#include "scale/IntToString.h"
-#include "tunfile/TextUtil.h"
+#include "text/IntToString.h"
+#include "text/TextUtil.h"
 
 namespace quenbar
 {

@@ -1,4 +1,4 @@
-#include "tunfile/EqualTemperamentTable.h"
+#include "scale/EqualTemperamentTable.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
+#include "text/TextUtil.h"
 #include "tunfile/Lexer.h"
-#include "tunfile/TextUtil.h"
 
 namespace quenbar
 {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "tunfile/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quenbar
 {

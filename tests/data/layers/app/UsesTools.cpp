@@ -1,0 +1,3 @@
+#include "text/Plain.h"
+#include "tools/Options.h"
+#include <QString>

@@ -1,0 +1,1 @@
+#include "tunfile/Reader.h"
