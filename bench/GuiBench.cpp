@@ -77,10 +77,20 @@ struct SFixture
     std::unique_ptr<CMainDialog> pDialog;
 };
 
+// The fixture's windows must go while the QApplication still lives, so main
+// releases it before returning instead of leaving it to static destruction.
+std::unique_ptr<SFixture>& FixtureSlot()
+{
+    static std::unique_ptr<SFixture> s_pFixture;
+    return s_pFixture;
+}
+
 SFixture& Fixture()
 {
-    static SFixture s_Fixture;
-    return s_Fixture;
+    std::unique_ptr<SFixture>& pFixture = FixtureSlot();
+    if (!pFixture)
+        pFixture = std::make_unique<SFixture>();
+    return *pFixture;
 }
 
 void ReportPerScale(benchmark::State& State)
@@ -197,5 +207,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    FixtureSlot().reset();
     return 0;
 }
