@@ -24,8 +24,7 @@
 #include "app/IUserPrompts.h"
 #include "app/IncomingFiles.h"
 #include "app/TextBytes.h"
-#include "scala/CScalaExport.h"
-#include "scala/ScalaImport.h"
+#include "scala/Scala.h"
 
 namespace quenbar
 {
@@ -38,7 +37,6 @@ const QString CHANNEL_PROMPT = QStringLiteral(
     "MIDI channels assignment\r\n(Format: '#' for a single channel or '#-#' for a range. "
     "Separate multiple assignments by a ','. The '#' denotes a MIDI channel number. An empty "
     "strings means 'All channels'.)");
-const QString CHANNEL_SYNTAX_ERROR = QStringLiteral("Syntax error in MIDI channels assignment.");
 const QString WRITING_FAILED = QStringLiteral("An error occured while writing the file:\r\n");
 const QString READING_FAILED = QStringLiteral("An error occured when processing file\r\n\r\n");
 const QString CLOSE_QUESTION =
@@ -427,7 +425,7 @@ void CMainDialog::OnEditScale()
                        CScaleDataset Scratch;
                        if (!Scratch.SetChannelAssignment(strBytes))
                        {
-                           m_Prompts.ShowWarning(this, CHANNEL_SYNTAX_ERROR);
+                           m_Prompts.ShowWarning(this, QString::fromLatin1(CHANNEL_SYNTAX_ERROR));
                            continue;
                        }
                        pDataset->SetChannelAssignment(strBytes);
@@ -442,24 +440,25 @@ void CMainDialog::OnEditScale()
 
 void CMainDialog::OnExportScale()
 {
-    RunCommand([] { return WRITING_FAILED; },
-               [&]
-               {
-                   CScaleDataset* pDataset = GetSelectedDataset();
-                   if (pDataset == nullptr)
-                       return;
-                   const std::optional<QString> optPath =
-                       m_Prompts.AskFileName(this, ExportScaleFileBox());
-                   if (!optPath)
-                       return;
-                   if (optPath->endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive))
-                   {
-                       ExportScala(*pDataset, *optPath);
-                       return;
-                   }
-                   if (!pDataset->WriteToFile(PathBytes(*optPath), 0, 200))
-                       m_Prompts.ShowWarning(this, WritingFailedText(pDataset->m_Error.GetError()));
-               });
+    RunCommand(
+        [] { return WRITING_FAILED; },
+        [&]
+        {
+            CScaleDataset* pDataset = GetSelectedDataset();
+            if (pDataset == nullptr)
+                return;
+            const std::optional<QString> optPath =
+                m_Prompts.AskFileName(this, ExportScaleFileBox());
+            if (!optPath)
+                return;
+            if (optPath->endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive))
+            {
+                ExportScala(*pDataset, *optPath);
+                return;
+            }
+            if (!pDataset->WriteToFile(PathBytes(*optPath), FORMAT_VERSION_0, FORMAT_VERSION_2))
+                m_Prompts.ShowWarning(this, WritingFailedText(pDataset->m_Error.GetError()));
+        });
 }
 
 void CMainDialog::AppendMsfFile(const QString& strPath, bool bClear)
@@ -534,7 +533,7 @@ bool CMainDialog::SaveMsfFile()
         return false;
     // The collection saves through a temporary file, so a failed save leaves
     // an existing file as it was.
-    if (!m_scales.WriteToFile(PathBytes(*optPath), 0, 200))
+    if (!m_scales.WriteToFile(PathBytes(*optPath), FORMAT_VERSION_0, FORMAT_VERSION_2))
     {
         m_Prompts.ShowWarning(this, WritingFailedText(m_scales.m_Error.GetError()));
         return false;

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QIcon>
 
-#include "tunfile/CScaleCollection.h"
+#include "tunfile/TunFile.h"
 
 class QContextMenuEvent;
 class QDragEnterEvent;

@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include "scale/CNoteTable.h"
+#include "scale/Scale.h"
 
 namespace quenbar
 {

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "app/CScalePlayer.h"
-#include "scale/CScaleDataset.h"
+#include "scale/Scale.h"
 
 class QLabel;
 class QPushButton;

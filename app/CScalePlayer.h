@@ -16,7 +16,7 @@
 #include <QTimer>
 
 #include "midi/CMidiPortInfo.h"
-#include "scale/CScaleDataset.h"
+#include "scale/Scale.h"
 
 namespace quenbar
 {

@@ -12,8 +12,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-#include "scale/NoteName.h"
-#include "scale/TuningMath.h"
+#include "scale/Scale.h"
 
 namespace quenbar
 {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "scale/CNoteTable.h"
+#include "scale/Scale.h"
 
 class QPainter;
 

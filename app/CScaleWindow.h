@@ -13,8 +13,7 @@
 
 #include <QDialog>
 
-#include "scale/CNoteTable.h"
-#include "scale/CScaleDataset.h"
+#include "scale/Scale.h"
 
 class QBoxLayout;
 class QHBoxLayout;

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "app/TextBytes.h"
-#include "scale/CNoteTable.h"
-#include "scale/CScaleDataset.h"
-#include "scale/NoteName.h"
+#include "scale/Scale.h"
 
 namespace quenbar
 {

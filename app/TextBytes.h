@@ -7,13 +7,11 @@
 
 #include <QString>
 
+#include "text/Text.h"
+
 namespace quenbar
 {
-/// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
-/// nothing above U+10FFFF).
-bool IsValidUtf8(const std::string& strBytes);
-
-/// The bytes of a file text as the user sees them.
+/// The bytes of a file text as the user sees them (DecodeText).
 QString DecodeFileText(const std::string& strBytes);
 
 /// What the user typed, as the bytes a dataset keeps.

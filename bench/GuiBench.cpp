@@ -26,6 +26,8 @@ namespace
 namespace fs = std::filesystem;
 using quenbar::CMainDialog;
 using quenbar::EAnswer;
+using quenbar::FORMAT_VERSION_0;
+using quenbar::FORMAT_VERSION_2;
 
 constexpr int SCALE_COUNT = 10000;
 
@@ -57,7 +59,7 @@ struct SFixture
         fs::create_directories(Folder);
         const std::string strPath = (Folder / "many.msf").string();
         quenbar::CScaleCollection Collection = quenbar::bench::MakeVariedCollection(SCALE_COUNT);
-        if (!Collection.WriteToFile(strPath, 0, 200))
+        if (!Collection.WriteToFile(strPath, FORMAT_VERSION_0, FORMAT_VERSION_2))
             qFatal("cannot write %s", strPath.c_str());
         Prompts.m_strPath = QString::fromStdString(strPath);
         pDialog = std::make_unique<CMainDialog>(Prompts);

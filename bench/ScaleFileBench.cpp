@@ -24,6 +24,8 @@ namespace
 namespace fs = std::filesystem;
 using quenbar::CLineReader;
 using quenbar::CScaleCollection;
+using quenbar::FORMAT_VERSION_0;
+using quenbar::FORMAT_VERSION_2;
 
 constexpr int DATASET_COUNT = 1000;
 constexpr int MEMORY_DATASET_COUNT = 10000;
@@ -36,7 +38,8 @@ struct SFixture
           Folder(fs::temp_directory_path() / ("quenbar-bench-" + std::to_string(::getpid())))
     {
         fs::create_directories(Folder);
-        Collection.WriteToFile((Folder / "varied.msf").string(), 0, 200);
+        Collection.WriteToFile((Folder / "varied.msf").string(), FORMAT_VERSION_0,
+                               FORMAT_VERSION_2);
         std::istringstream Lines(strText);
         std::string strLine;
         while (std::getline(Lines, strLine))
@@ -154,7 +157,7 @@ void BM_WriteCollection(benchmark::State& State)
     for (auto _ : State)
     {
         std::ofstream Stream(strPath, std::ios::binary | std::ios::trunc);
-        if (!Collection.WriteToStream(Stream, 0, 200))
+        if (!Collection.WriteToStream(Stream, FORMAT_VERSION_0, FORMAT_VERSION_2))
             State.SkipWithError("writing failed");
     }
     ReportRates(State, Fixture().strText.size());
@@ -182,7 +185,7 @@ void BM_WriteCollectionFileSafely(benchmark::State& State)
     const std::string strPath = (Fixture().Folder / "saved.msf").string();
     for (auto _ : State)
     {
-        if (!Collection.WriteToFile(strPath, 0, 200))
+        if (!Collection.WriteToFile(strPath, FORMAT_VERSION_0, FORMAT_VERSION_2))
             State.SkipWithError("saving failed");
     }
     ReportRates(State, fs::file_size(strPath));
@@ -221,7 +224,7 @@ void BM_PeakMemoryOf10000Datasets(benchmark::State& State)
     const fs::path Path = Fixture().Folder / "ten-thousand.msf";
     {
         CScaleCollection Collection = quenbar::bench::MakeVariedCollection(MEMORY_DATASET_COUNT);
-        Collection.WriteToFile(Path.string(), 0, 200);
+        Collection.WriteToFile(Path.string(), FORMAT_VERSION_0, FORMAT_VERSION_2);
     }
     int nRead = 0;
     std::size_t nHeapBytes = 0;

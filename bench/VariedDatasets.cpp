@@ -143,7 +143,7 @@ CScaleCollection MakeVariedCollection(int nCount)
 std::string CollectionText(CScaleCollection& Collection)
 {
     std::ostringstream Stream;
-    Collection.WriteToStream(Stream, 0, 200);
+    Collection.WriteToStream(Stream, FORMAT_VERSION_0, FORMAT_VERSION_2);
     return Stream.str();
 }
 } // namespace quenbar::bench

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tunfile/CScaleCollection.h"
+#include "tunfile/TunFile.h"
 
 namespace quenbar::bench
 {

@@ -6,6 +6,8 @@
 namespace quenbar
 {
 inline constexpr int MAX_MIDI_CHANNEL = 65535;
+/// What the editor and the tool answer to a channel text they refuse.
+inline constexpr char CHANNEL_SYNTAX_ERROR[] = "Syntax error in MIDI channels assignment.";
 
 class CChannelRange
 {

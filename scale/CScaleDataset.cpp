@@ -1,10 +1,11 @@
 #include "scale/CScaleDataset.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
+#include "scale/CDescriptiveField.h"
+#include "scale/EqualTemperamentTable.h"
 #include "scale/TuningMath.h"
 
 namespace quenbar
@@ -23,33 +24,15 @@ const std::vector<std::string>& CScaleDataset::SectionNames()
 
 const std::vector<std::string>& CScaleDataset::KeyNames()
 {
-    static const std::vector<std::string> s_vstrNames = {"",
-                                                         "Format",
-                                                         "FormatVersion",
-                                                         "FormatSpecs",
-                                                         "Name",
-                                                         "ID",
-                                                         "Filename",
-                                                         "Author",
-                                                         "Location",
-                                                         "Contact",
-                                                         "Date",
-                                                         "Editor",
-                                                         "EditorSpecs",
-                                                         "Description",
-                                                         "Keyword",
-                                                         "History",
-                                                         "Geography",
-                                                         "Instrument",
-                                                         "Composition",
-                                                         "Comments",
-                                                         "Note",
-                                                         "BaseFreq",
-                                                         "InitEqual",
-                                                         "LoopSize",
-                                                         "Keyboard",
-                                                         "MIDIChannel",
-                                                         "AllData"};
+    static const std::vector<std::string> s_vstrNames = []
+    {
+        std::vector<std::string> vstrNames = {"", "Format", "FormatVersion", "FormatSpecs"};
+        for (const CDescriptiveField& Field : DESCRIPTIVE_FIELDS)
+            vstrNames.emplace_back(Field.m_pszKeyName);
+        vstrNames.insert(vstrNames.end(), {"Note", "BaseFreq", "InitEqual", "LoopSize", "Keyboard",
+                                           "MIDIChannel", "AllData"});
+        return vstrNames;
+    }();
     return s_vstrNames;
 }
 
@@ -74,24 +57,14 @@ void CScaleDataset::Reset()
     m_strFormatSpecs.clear();
     m_lstChannelRanges.clear();
 
-    m_strName.clear();
-    m_strID.clear();
-    m_strFilename.clear();
-    m_strAuthor.clear();
-    m_strLocation.clear();
-    m_strContact.clear();
-    m_strDate.clear();
-    m_strEditor.clear();
-    m_strEditorSpecs.clear();
-    m_strDescription.clear();
-    m_lstKeyword.clear();
-    m_strHistory.clear();
-    m_strGeography.clear();
-    m_strInstrument.clear();
-    m_lstComposition.clear();
-    m_strComments.clear();
+    for (const CDescriptiveField& Field : DESCRIPTIVE_FIELDS)
+    {
+        if (Field.IsList())
+            (this->*Field.m_plstTexts).clear();
+        else
+            (this->*Field.m_pstrText).clear();
+    }
 
-    m_vdFreq.resize(NOTE_COUNT, 0.0);
     InitEqualTemperament(DEFAULT_BASE_NOTE, DEFAULT_BASE_FREQ);
     ResetKeyboardMapping();
 }
@@ -100,16 +73,7 @@ void CScaleDataset::InitEqualTemperament(int nBaseNote, double dBaseFreq)
 {
     m_dBaseFreq = dBaseFreq;
     m_nBaseNote = nBaseNote;
-    m_vdFreq.resize(NOTE_COUNT, 0.0);
-    for (int i = 0; i < NOTE_COUNT; ++i)
-    {
-        // The difference is formed in 64 bits: a file may give any 32-bit base note.
-        const std::int64_t nSteps = static_cast<std::int64_t>(i) - nBaseNote;
-        // Multiplying by the twelfth (not dividing by 12) keeps the table bit-identical
-        // to the one the format's other programs compute.
-        const double dExponent = static_cast<double>(nSteps) * TWELFTH;
-        m_vdFreq.at(static_cast<std::size_t>(i)) = std::pow(2.0, dExponent) * m_dBaseFreq;
-    }
+    FillEqualTemperament(m_vdFreq, nBaseNote, dBaseFreq);
     m_lstFormulas.clear();
 }
 

@@ -3,6 +3,16 @@
 // identification, the 128 note frequencies with the equal-temperament grid and
 // the formulas they came from, the keyboard map and the MIDI channel assignment.
 // A plain value type; reading and writing report through m_Error.
+//
+// Where the members live:
+//   scale/CScaleDataset.cpp      name tables, construction, Reset, SwapDatasets,
+//                                equal temperament, keyboard mapping
+//   scale/ChannelAssignment.cpp  GetChannelAssignmentText, SetChannelAssignment
+//   scale/CTuningFormula.cpp     AddFormula
+//   tunfile/ValueReaders.cpp     ReadStringValue, ReadFloatValue, ReadIntegerValue
+//   tunfile/DatasetReader.cpp    ReadFromFile, ReadFromStream
+//   tunfile/DatasetWriter.cpp    WriteToStream, WriteToFile and the line writers
+// The descriptive fields are listed once, in scale/CDescriptiveField.h.
 
 #include <iosfwd>
 #include <list>
@@ -75,12 +85,12 @@ public:
     // Writing.
 
     /// Writes the dataset for the format versions nLowVersion..nHighVersion
-    /// (0, 100, 200) with line feeds; false with a message in m_Error.
+    /// (FORMAT_VERSION_0, _1, _2) with line feeds; false with a message in m_Error.
     bool WriteToStream(std::ostream& Stream, int nLowVersion, int nHighVersion);
     /// Writes a tuning file safely (CR LF line ends, atomic replace).
     bool WriteToFile(const std::string& strPath, int nLowVersion, int nHighVersion);
 
-    // Line writers used by WriteToStream; they touch only the stream.
+    // Single lines, as WriteToStream writes them; they touch only the stream.
     static void WriteSection(std::ostream& Stream, int nSection);
     static void WriteStringKey(std::ostream& Stream, int nKey, const std::string& strText,
                                int nNote = -1);

@@ -12,6 +12,8 @@ namespace
 constexpr std::int64_t CACHED_STEPS = 512;
 } // namespace
 
+// Multiplying by the twelfth (not dividing by 12) keeps the table bit-identical
+// to the one the format's other programs compute.
 double EqualTemperedFactor(std::int64_t nSteps)
 {
     static const std::vector<double> s_vdFactors = []
@@ -29,6 +31,7 @@ double EqualTemperedFactor(std::int64_t nSteps)
 
 void FillEqualTemperament(std::vector<double>& vdFreq, int nBaseNote, double dBaseFreq)
 {
+    // The difference is formed in 64 bits: a file may give any 32-bit base note.
     vdFreq.resize(NOTE_COUNT);
     for (int i = 0; i < NOTE_COUNT; ++i)
         vdFreq[static_cast<std::size_t>(i)] =

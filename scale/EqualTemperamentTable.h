@@ -1,7 +1,7 @@
 #pragma once
-// The 12-tone equal-temperament table as CScaleDataset::InitEqualTemperament
-// computes it, bit for bit, with the powers of two of the usual steps kept, so
-// that reading and writing large files do not compute them again per dataset.
+// The 12-tone equal-temperament table of CScaleDataset::InitEqualTemperament and
+// of the writer, with the powers of two of the usual steps kept, so that reading
+// and writing large files do not compute them again per dataset.
 
 #include <cstdint>
 #include <vector>

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-    # build
-    build-essential cmake ninja-build pkg-config
+    # build, and the layout check of the test command
+    build-essential cmake ninja-build pkg-config clang-format
     # core tests and benchmarks
     googletest libgtest-dev libbenchmark-dev locales-all
     # fuzzing and sanitizers with clang

@@ -17,27 +17,16 @@ namespace
 // arithmetic on them safe for any number of digits.
 constexpr std::int64_t EXPONENT_LIMIT = 1000000000;
 
-// IsSpaceChar and IsDigitChar, inline for the loops over every character.
-inline bool IsBlank(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
-inline bool IsDigit(char ch)
-{
-    return ch >= '0' && ch <= '9';
-}
-
 std::size_t SkipSpace(const std::string& strText, std::size_t nPos)
 {
-    while (nPos < strText.size() && IsBlank(strText[nPos]))
+    while (nPos < strText.size() && IsSpaceChar(strText[nPos]))
         ++nPos;
     return nPos;
 }
 
 std::size_t SkipDigits(const std::string& strText, std::size_t nPos)
 {
-    while (nPos < strText.size() && IsDigit(strText[nPos]))
+    while (nPos < strText.size() && IsDigitChar(strText[nPos]))
         ++nPos;
     return nPos;
 }
@@ -192,7 +181,7 @@ bool ScanInteger(const std::string& strText, int& nPos, int& nResult)
     // bits becomes INT_MIN or INT_MAX and never wraps into a valid-looking number.
     constexpr std::int64_t MAGNITUDE_LIMIT = static_cast<std::int64_t>(INT_MAX) + 1;
     std::int64_t nMagnitude = 0;
-    for (; i < strText.size() && IsDigit(strText[i]); ++i)
+    for (; i < strText.size() && IsDigitChar(strText[i]); ++i)
     {
         nMagnitude = nMagnitude * 10 + (strText[i] - '0');
         if (nMagnitude > MAGNITUDE_LIMIT)

@@ -1,5 +1,6 @@
 #include "text/TextUtil.h"
 
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -19,6 +20,39 @@ char HexDigitText(unsigned nValue)
     return "0123456789abcdef"[nValue & 0xFu];
 }
 
+// The escapes that EscapeString writes and UnescapeString reads back: a byte
+// and the letter after its backslash.
+struct CEscape
+{
+    char chByte;
+    char chLetter;
+};
+constexpr CEscape ESCAPES[] = {{'\0', '0'}, {'\a', 'a'},  {'\b', 'b'}, {'\t', 't'},
+                               {'\n', 'n'}, {'\v', 'v'},  {'\f', 'f'}, {'\r', 'r'},
+                               {'"', '"'},  {'\'', '\''}, {'?', '?'},  {'\\', '\\'}};
+
+// The letter that escapes each byte; zero for a byte written as it is or in hex.
+constexpr std::array<char, 256> ESCAPE_LETTERS = []
+{
+    std::array<char, 256> aLetters{};
+    for (const CEscape& Escape : ESCAPES)
+        aLetters[static_cast<unsigned char>(Escape.chByte)] = Escape.chLetter;
+    return aLetters;
+}();
+
+// The byte that each letter after a backslash stands for; a letter of no
+// escape, the quote, apostrophe, question mark and backslash included, stands
+// for itself.
+constexpr std::array<char, 256> ESCAPED_BYTES = []
+{
+    std::array<char, 256> aBytes{};
+    for (std::size_t n = 0; n < aBytes.size(); ++n)
+        aBytes[n] = static_cast<char>(static_cast<unsigned char>(n));
+    for (const CEscape& Escape : ESCAPES)
+        aBytes[static_cast<unsigned char>(Escape.chLetter)] = Escape.chByte;
+    return aBytes;
+}();
+
 int HexDigitValue(char ch)
 {
     if (ch >= '0' && ch <= '9')
@@ -30,24 +64,7 @@ int HexDigitValue(char ch)
     return -1;
 }
 
-// IsSpaceChar, inline for the loops over every character of a text.
-inline bool IsBlank(char ch)
-{
-    const unsigned char by = ByteOf(ch);
-    return by == ' ' || (by >= '\t' && by <= '\r');
-}
 } // namespace
-
-bool IsSpaceChar(char ch)
-{
-    return IsBlank(ch);
-}
-
-bool IsDigitChar(char ch)
-{
-    const unsigned char by = ByteOf(ch);
-    return by >= '0' && by <= '9';
-}
 
 bool IsAlphaChar(char ch)
 {
@@ -66,7 +83,7 @@ std::string& TrimWhitespace(std::string& str)
     // searched for in that list once per character.
     const std::size_t nSize = str.size();
     std::size_t nFirst = 0;
-    while (nFirst < nSize && IsBlank(str[nFirst]))
+    while (nFirst < nSize && IsSpaceChar(str[nFirst]))
         ++nFirst;
     if (nFirst == nSize)
     {
@@ -74,7 +91,7 @@ std::string& TrimWhitespace(std::string& str)
         return str;
     }
     std::size_t nEnd = nSize;
-    while (IsBlank(str[nEnd - 1]))
+    while (IsSpaceChar(str[nEnd - 1]))
         --nEnd;
     str.erase(nEnd);
     if (nFirst > 0)
@@ -108,7 +125,7 @@ std::string& RemoveWhitespace(std::string& str)
     char* pOut = pBegin;
     for (const char* p = pBegin; p != pEnd; ++p)
     {
-        if (!IsBlank(*p))
+        if (!IsSpaceChar(*p))
             *pOut++ = *p;
     }
     str.resize(static_cast<std::size_t>(pOut - pBegin));
@@ -122,56 +139,21 @@ std::string& EscapeString(std::string& str)
     for (const char ch : str)
     {
         const unsigned char by = ByteOf(ch);
-        switch (by)
+        const char chLetter = ESCAPE_LETTERS[by];
+        if (chLetter != '\0')
         {
-        case 0:
-            strOut += "\\0";
-            break;
-        case 7:
-            strOut += "\\a";
-            break;
-        case 8:
-            strOut += "\\b";
-            break;
-        case 9:
-            strOut += "\\t";
-            break;
-        case 10:
-            strOut += "\\n";
-            break;
-        case 11:
-            strOut += "\\v";
-            break;
-        case 12:
-            strOut += "\\f";
-            break;
-        case 13:
-            strOut += "\\r";
-            break;
-        case '"':
-            strOut += "\\\"";
-            break;
-        case '\'':
-            strOut += "\\'";
-            break;
-        case '?':
-            strOut += "\\?";
-            break;
-        case '\\':
-            strOut += "\\\\";
-            break;
-        default:
-            if (by < 32 || by == 255)
-            {
-                strOut += "\\x0";
-                strOut += HexDigitText(by >> 4);
-                strOut += HexDigitText(by);
-            }
-            else
-            {
-                strOut += ch;
-            }
-            break;
+            strOut += '\\';
+            strOut += chLetter;
+        }
+        else if (by < 32 || by == 255)
+        {
+            strOut += "\\x0";
+            strOut += HexDigitText(by >> 4);
+            strOut += HexDigitText(by);
+        }
+        else
+        {
+            strOut += ch;
         }
     }
     str.swap(strOut);
@@ -196,34 +178,8 @@ std::string& UnescapeString(std::string& str)
             continue;
         }
         const char chEscape = str[nIn++];
-        char chByte = chEscape;
-        switch (chEscape)
-        {
-        case '0':
-            chByte = '\0';
-            break;
-        case 'a':
-            chByte = '\a';
-            break;
-        case 'b':
-            chByte = '\b';
-            break;
-        case 'f':
-            chByte = '\f';
-            break;
-        case 'n':
-            chByte = '\n';
-            break;
-        case 'r':
-            chByte = '\r';
-            break;
-        case 't':
-            chByte = '\t';
-            break;
-        case 'v':
-            chByte = '\v';
-            break;
-        case 'x':
+        char chByte = ESCAPED_BYTES[ByteOf(chEscape)];
+        if (chEscape == 'x')
         {
             // Up to three characters follow (fewer at the end of the text); their
             // leading hexadecimal digits give the byte, and all three are skipped.
@@ -238,12 +194,6 @@ std::string& UnescapeString(std::string& str)
             }
             nIn = nEnd;
             chByte = static_cast<char>(static_cast<unsigned char>(nValue & 0xFFu));
-            break;
-        }
-        default:
-            // The quote, apostrophe, question mark and backslash escapes, and
-            // any unknown one, stand for the escaped character itself.
-            break;
         }
         str[nOut++] = chByte;
     }

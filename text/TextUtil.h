@@ -11,8 +11,17 @@ namespace quenbar
 /// Tab, line feed, vertical tab, form feed, carriage return and space.
 inline constexpr char WHITESPACE_CHARS[] = "\t\n\v\f\r ";
 
-bool IsSpaceChar(char ch);
-bool IsDigitChar(char ch);
+/// One of WHITESPACE_CHARS; inline, because every lexing loop asks it per byte.
+inline bool IsSpaceChar(char ch)
+{
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+inline bool IsDigitChar(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+
 bool IsAlphaChar(char ch);
 bool IsHexDigitChar(char ch);
 

@@ -1,8 +1,6 @@
 #include "CToolInput.h"
 
-#include "scala/CKeyboardMapping.h"
-#include "scala/ScalaImport.h"
-#include "tunfile/CScaleCollection.h"
+#include "scala/Scala.h"
 
 namespace quenbar::tool
 {

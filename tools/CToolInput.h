@@ -6,7 +6,7 @@
 #include <string>
 
 #include "InputKind.h"
-#include "scale/CScaleDataset.h"
+#include "scale/Scale.h"
 
 namespace quenbar
 {

@@ -1,6 +1,6 @@
 #include "DatasetJson.h"
 
-#include "TextDecoding.h"
+#include "scale/Scale.h"
 
 namespace quenbar::tool
 {
@@ -18,22 +18,13 @@ nlohmann::ordered_json TextList(const std::list<std::string>& lstTexts)
 nlohmann::ordered_json DatasetToJson(const CScaleDataset& Dataset)
 {
     nlohmann::ordered_json Json = nlohmann::ordered_json::object();
-    Json["name"] = DecodeText(Dataset.m_strName);
-    Json["id"] = DecodeText(Dataset.m_strID);
-    Json["filename"] = DecodeText(Dataset.m_strFilename);
-    Json["author"] = DecodeText(Dataset.m_strAuthor);
-    Json["location"] = DecodeText(Dataset.m_strLocation);
-    Json["contact"] = DecodeText(Dataset.m_strContact);
-    Json["date"] = DecodeText(Dataset.m_strDate);
-    Json["editor"] = DecodeText(Dataset.m_strEditor);
-    Json["editor_specs"] = DecodeText(Dataset.m_strEditorSpecs);
-    Json["description"] = DecodeText(Dataset.m_strDescription);
-    Json["keywords"] = TextList(Dataset.m_lstKeyword);
-    Json["history"] = DecodeText(Dataset.m_strHistory);
-    Json["geography"] = DecodeText(Dataset.m_strGeography);
-    Json["instrument"] = DecodeText(Dataset.m_strInstrument);
-    Json["compositions"] = TextList(Dataset.m_lstComposition);
-    Json["comments"] = DecodeText(Dataset.m_strComments);
+    for (const CDescriptiveField& Field : DESCRIPTIVE_FIELDS)
+    {
+        if (Field.IsList())
+            Json[Field.m_pszJsonKey] = TextList(Dataset.*Field.m_plstTexts);
+        else
+            Json[Field.m_pszJsonKey] = DecodeText(Dataset.*Field.m_pstrText);
+    }
     Json["format"] = DecodeText(Dataset.m_strFormat);
     Json["format_version"] = Dataset.m_nFormatVersion;
     Json["format_specs"] = DecodeText(Dataset.m_strFormatSpecs);

@@ -5,8 +5,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "TextDecoding.h"
-#include "scale/TuningMath.h"
+#include "scale/Scale.h"
 
 namespace quenbar::tool
 {
@@ -56,24 +55,16 @@ std::string SignedFixed(double dValue, int nDecimals)
 void WriteDatasetText(std::ostream& Out, const CScaleDataset& Dataset, int nNumber, int nCount)
 {
     Out << "Scale " << nNumber << " of " << nCount << '\n';
-    WriteField(Out, "Name", Dataset.m_strName);
-    WriteField(Out, "ID", Dataset.m_strID);
-    WriteField(Out, "Filename", Dataset.m_strFilename);
-    WriteField(Out, "Author", Dataset.m_strAuthor);
-    WriteField(Out, "Location", Dataset.m_strLocation);
-    WriteField(Out, "Contact", Dataset.m_strContact);
-    WriteField(Out, "Date", Dataset.m_strDate);
-    WriteField(Out, "Editor", Dataset.m_strEditor);
-    WriteField(Out, "EditorSpecs", Dataset.m_strEditorSpecs);
-    WriteField(Out, "Description", Dataset.m_strDescription);
-    for (const std::string& strKeyword : Dataset.m_lstKeyword)
-        WriteField(Out, "Keyword", strKeyword);
-    WriteField(Out, "History", Dataset.m_strHistory);
-    WriteField(Out, "Geography", Dataset.m_strGeography);
-    WriteField(Out, "Instrument", Dataset.m_strInstrument);
-    for (const std::string& strComposition : Dataset.m_lstComposition)
-        WriteField(Out, "Composition", strComposition);
-    WriteField(Out, "Comments", Dataset.m_strComments);
+    for (const CDescriptiveField& Field : DESCRIPTIVE_FIELDS)
+    {
+        if (!Field.IsList())
+        {
+            WriteField(Out, Field.m_pszKeyName, Dataset.*Field.m_pstrText);
+            continue;
+        }
+        for (const std::string& strText : Dataset.*Field.m_plstTexts)
+            WriteField(Out, Field.m_pszKeyName, strText);
+    }
 
     const std::string strChannels = Dataset.GetChannelAssignmentText();
     Out << "  Channels: " << (strChannels.empty() ? "ALL" : strChannels) << '\n';

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "scale/CScaleDataset.h"
+#include "scale/Scale.h"
 
 namespace quenbar::tool
 {

@@ -1,6 +1,6 @@
 #include "InputKind.h"
 
-#include "text/TextUtil.h"
+#include "text/Text.h"
 
 namespace quenbar::tool
 {

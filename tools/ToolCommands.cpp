@@ -8,17 +8,12 @@
 #include "DatasetJson.h"
 #include "DatasetText.h"
 #include "InputKind.h"
-#include "scala/CKeyboardMapping.h"
-#include "scala/CScalaExport.h"
-#include "tunfile/CScaleCollection.h"
+#include "scala/Scala.h"
 
 namespace quenbar::tool
 {
 namespace
 {
-// The editor's answer to a channel text it refuses.
-constexpr char CHANNEL_SYNTAX_ERROR[] = "Syntax error in MIDI channels assignment.";
-
 int UsageError(std::ostream& Err, const std::string& strMessage)
 {
     Err << "quenbar-tool: " << strMessage << "\nRun with --help for more information.\n";
@@ -218,7 +213,7 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
     // them would write a file without a tuning.
     const auto Holds = [nLowVersion, nHighVersion](int nVersion)
     { return nLowVersion <= nVersion && nVersion <= nHighVersion; };
-    if (!Holds(0) && !Holds(100) && !Holds(200))
+    if (!Holds(FORMAT_VERSION_0) && !Holds(FORMAT_VERSION_1) && !Holds(FORMAT_VERSION_2))
         return UsageError(Err, "--versions " + Convert.m_strVersions +
                                    ": the range holds none of the format versions 0, 100, 200");
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ToolOptions.h"
-#include "scale/CScaleDataset.h"
+#include "scale/Scale.h"
 
 namespace quenbar::tool
 {

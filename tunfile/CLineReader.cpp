@@ -83,11 +83,6 @@ const char* FindLineEnd(const char* pBegin, const char* pEnd)
         ++p;
     return p;
 }
-
-bool IsBlank(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
 } // namespace
 
 CLineReader::CLineReader() = default;
@@ -177,9 +172,9 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
         if (m_strLine.empty())
         {
             // The whole line lies in the chunk: only its trimmed part is copied.
-            while (pBegin != pLineEnd && IsBlank(*pBegin))
+            while (pBegin != pLineEnd && IsSpaceChar(*pBegin))
                 ++pBegin;
-            while (pLineEnd != pBegin && IsBlank(pLineEnd[-1]))
+            while (pLineEnd != pBegin && IsSpaceChar(pLineEnd[-1]))
                 --pLineEnd;
             bTrimmed = true;
         }

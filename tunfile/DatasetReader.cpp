@@ -6,7 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <istream>
+#include <optional>
 
+#include "scale/CDescriptiveField.h"
 #include "scale/CScaleDataset.h"
 #include "scale/EqualTemperamentTable.h"
 #include "scale/TuningMath.h"
@@ -36,52 +38,10 @@ constexpr char NO_MORE_DATA[] = "No more data expected after parameter 2!";
 constexpr char FORMULA_ERROR[] = "Formula syntax error or parameter refers to invalid note index!";
 constexpr char NO_TUNING_DATA[] = "No tuning data found!";
 
-// A dataset without a format declaration is a version 1.00 file; brackets and
-// the newer sections came with version 2.00.
-constexpr int VERSION_WITHOUT_DECLARATION = 100;
-constexpr int VERSION_WITH_BRACKETS = 200;
-
-constexpr int COMPOSITION_BARS = 4;
-
 bool IsTuningSection(int nSection)
 {
     return nSection == SECTION_TUNING || nSection == SECTION_EXACT_TUNING ||
            nSection == SECTION_FUNCTIONAL_TUNING;
-}
-
-std::string CScaleDataset::*InfoTextField(int nKey)
-{
-    switch (nKey)
-    {
-    case KEY_NAME:
-        return &CScaleDataset::m_strName;
-    case KEY_ID:
-        return &CScaleDataset::m_strID;
-    case KEY_FILENAME:
-        return &CScaleDataset::m_strFilename;
-    case KEY_AUTHOR:
-        return &CScaleDataset::m_strAuthor;
-    case KEY_LOCATION:
-        return &CScaleDataset::m_strLocation;
-    case KEY_CONTACT:
-        return &CScaleDataset::m_strContact;
-    case KEY_EDITOR:
-        return &CScaleDataset::m_strEditor;
-    case KEY_EDITOR_SPECS:
-        return &CScaleDataset::m_strEditorSpecs;
-    case KEY_DESCRIPTION:
-        return &CScaleDataset::m_strDescription;
-    case KEY_HISTORY:
-        return &CScaleDataset::m_strHistory;
-    case KEY_GEOGRAPHY:
-        return &CScaleDataset::m_strGeography;
-    case KEY_INSTRUMENT:
-        return &CScaleDataset::m_strInstrument;
-    case KEY_COMMENTS:
-        return &CScaleDataset::m_strComments;
-    default:
-        return nullptr;
-    }
 }
 
 std::size_t SkipSpace(const std::string& strText, std::size_t nPos)
@@ -90,27 +50,6 @@ std::size_t SkipSpace(const std::string& strText, std::size_t nPos)
         ++nPos;
     return nPos;
 }
-
-// What one call of ReadFromStream gathers before the dataset is finished.
-struct CReadState
-{
-    CReadState()
-    {
-        for (int n = 0; n < NOTE_COUNT; ++n)
-        {
-            anCents[static_cast<std::size_t>(n)] = 100 * n;
-            adCents[static_cast<std::size_t>(n)] = 100.0 * n;
-        }
-    }
-
-    int nSection = SECTION_NONE;
-    int nHighestTuning = SECTION_NONE;
-    bool bSectionSeen = false;
-    std::array<int, NOTE_COUNT> anCents{};
-    std::array<double, NOTE_COUNT> adCents{};
-    double dExactBaseFreq = NOTE0_FREQ;
-    int nHighestExactNote = -1;
-};
 
 // Absolute tunings are kept as formulas too, so that the writer can describe
 // them in [Functional Tuning]: note n = note 0 raised by its cents. Note 0 comes
@@ -129,18 +68,341 @@ void RebuildFormulas(std::list<CTuningFormula>& lstFormulas,
         lstFormulas.push_back(Formula);
     }
 }
-} // namespace
 
-namespace
+// One call of ReadFromStream: what it gathers line by line, one reading
+// function per section, and the finishing step that turns the deciding tuning
+// section into frequencies. A function that returns false has set the message.
+class CDatasetReader
 {
-// InitEqualTemperament with the cached powers: the same table, base and empty
-// formula list, without 128 calls of pow for every dataset of a file.
-void InitEqualTemperamentCached(CScaleDataset& Dataset, int nBaseNote, double dBaseFreq)
+public:
+    explicit CDatasetReader(CScaleDataset& Dataset) : m_Dataset(Dataset)
+    {
+        for (int n = 0; n < NOTE_COUNT; ++n)
+        {
+            m_anCents[static_cast<std::size_t>(n)] = 100 * n;
+            m_adCents[static_cast<std::size_t>(n)] = 100.0 * n;
+        }
+    }
+
+    /// The reader's result when the head ends the dataset; nothing when it goes on.
+    std::optional<int> ReadSectionHead(const std::string& strName);
+    bool ReadKeyLine(const std::string& strLine);
+    /// The result at the end of the stream (or at a read error).
+    int ReadStreamEnd(const CLineReader& Reader);
+
+private:
+    bool ReadScaleBeginKey(int nKey);
+    bool ReadInfoKey(int nKey);
+    bool ReadTuningKey(int nKey, int nNote);
+    bool ReadExactTuningKey(int nKey, int nNote);
+    bool ReadFunctionalTuningKey(int nKey, int nNote);
+    bool ReadInitEqual();
+    bool ReadMappingKey(int nKey, int nNote);
+    bool ReadAssignmentKey(int nKey);
+    /// 1 when the dataset is complete, -1 with a message otherwise.
+    int Finish();
+    void FinishTuning();
+    void FinishExactTuning();
+
+    bool Fail(const char* pszMessage)
+    {
+        m_Dataset.m_Error.SetError(pszMessage, m_Dataset.m_nLine);
+        return false;
+    }
+
+    CScaleDataset& m_Dataset;
+    int m_nSection = SECTION_NONE;
+    int m_nHighestTuning = SECTION_NONE;
+    bool m_bSectionSeen = false;
+    std::array<int, NOTE_COUNT> m_anCents{};
+    std::array<double, NOTE_COUNT> m_adCents{};
+    double m_dExactBaseFreq = NOTE0_FREQ;
+    int m_nHighestExactNote = -1;
+    std::string m_strKey;
+    std::string m_strValue;
+    std::string m_strText;
+};
+
+std::optional<int> CDatasetReader::ReadSectionHead(const std::string& strName)
 {
-    Dataset.m_dBaseFreq = dBaseFreq;
-    Dataset.m_nBaseNote = nBaseNote;
-    FillEqualTemperament(Dataset.m_vdFreq, nBaseNote, dBaseFreq);
-    Dataset.m_lstFormulas.clear();
+    const int nSection = LookupSection(strName);
+    m_nSection = nSection;
+    if (nSection != SECTION_SCALE_BEGIN)
+    {
+        if (!m_bSectionSeen)
+        {
+            // A dataset without a format declaration is a version 1.00 file.
+            m_Dataset.m_strFormat = FORMAT_TAG;
+            m_Dataset.m_nFormatVersion = FORMAT_VERSION_1;
+            m_Dataset.m_strFormatSpecs = FORMAT_SPECS_ADDRESS;
+        }
+        if (!IsSectionVersionCompliant(nSection, m_Dataset.m_nFormatVersion))
+        {
+            Fail(NOT_VERSION_COMPLIANT);
+            return -1;
+        }
+    }
+    m_bSectionSeen = true;
+    if (nSection == SECTION_SCALE_END)
+        return Finish();
+    if (IsTuningSection(nSection))
+    {
+        // The newest generation of tuning data decides; an older one after it
+        // is skipped unread.
+        if (m_nHighestTuning > nSection)
+            m_nSection = SECTION_NONE;
+        else
+            m_nHighestTuning = nSection;
+    }
+    return std::nullopt;
+}
+
+bool CDatasetReader::ReadKeyLine(const std::string& strLine)
+{
+    if (m_nSection == SECTION_NONE || m_nSection == SECTION_EDITOR_SPECIFICS)
+        return true;
+    if (!SplitKeyValue(strLine, m_strKey, m_strValue))
+        return Fail(SYNTAX_ERROR);
+    int nNote = 0;
+    const int nKey = LookupKey(m_strKey, nNote);
+
+    switch (m_nSection)
+    {
+    case SECTION_SCALE_BEGIN:
+        return ReadScaleBeginKey(nKey);
+    case SECTION_INFO:
+        return ReadInfoKey(nKey);
+    case SECTION_TUNING:
+        return ReadTuningKey(nKey, nNote);
+    case SECTION_EXACT_TUNING:
+        return ReadExactTuningKey(nKey, nNote);
+    case SECTION_FUNCTIONAL_TUNING:
+        return ReadFunctionalTuningKey(nKey, nNote);
+    case SECTION_MAPPING:
+        return ReadMappingKey(nKey, nNote);
+    case SECTION_ASSIGNMENT:
+        return ReadAssignmentKey(nKey);
+    default:
+        return true;
+    }
+}
+
+bool CDatasetReader::ReadScaleBeginKey(int nKey)
+{
+    CScaleDataset& D = m_Dataset;
+    switch (nKey)
+    {
+    case KEY_FORMAT:
+        if (!D.ReadStringValue(m_strValue, D.m_strFormat))
+            return false;
+        if (D.m_strFormat != FORMAT_TAG)
+            return Fail(FORMAT_NOT_SUPPORTED);
+        return true;
+    case KEY_FORMAT_VERSION:
+        return D.ReadIntegerValue(m_strValue, D.m_nFormatVersion);
+    case KEY_FORMAT_SPECS:
+        return D.ReadStringValue(m_strValue, D.m_strFormatSpecs);
+    default:
+        return true;
+    }
+}
+
+bool CDatasetReader::ReadInfoKey(int nKey)
+{
+    const CDescriptiveField* pField = FindDescriptiveField(nKey);
+    if (pField == nullptr)
+        return true;
+    CScaleDataset& D = m_Dataset;
+    switch (pField->m_eKind)
+    {
+    case EFieldKind::Text:
+        return D.ReadStringValue(m_strValue, D.*pField->m_pstrText);
+    case EFieldKind::Date:
+        if (!D.ReadStringValue(m_strValue, D.*pField->m_pstrText))
+            return false;
+        if (!IsIsoDate(D.*pField->m_pstrText))
+            return Fail(DATE_MISMATCH);
+        return true;
+    case EFieldKind::TextList:
+    case EFieldKind::Composition:
+        if (!D.ReadStringValue(m_strValue, m_strText))
+            return false;
+        if (m_strText.empty())
+            return true;
+        if (pField->m_eKind == EFieldKind::Composition &&
+            std::count(m_strText.begin(), m_strText.end(), '|') != COMPOSITION_BARS)
+            return Fail(COMPOSITION_MISMATCH);
+        (D.*pField->m_plstTexts).push_back(m_strText);
+        return true;
+    }
+    return true;
+}
+
+bool CDatasetReader::ReadTuningKey(int nKey, int nNote)
+{
+    if (nKey != KEY_NOTE)
+        return true;
+    return m_Dataset.ReadIntegerValue(m_strValue, m_anCents[static_cast<std::size_t>(nNote)]);
+}
+
+bool CDatasetReader::ReadExactTuningKey(int nKey, int nNote)
+{
+    if (nKey == KEY_NOTE)
+    {
+        if (!m_Dataset.ReadFloatValue(m_strValue, m_adCents[static_cast<std::size_t>(nNote)]))
+            return false;
+        m_nHighestExactNote = std::max(m_nHighestExactNote, nNote);
+    }
+    else if (nKey == KEY_BASE_FREQ)
+    {
+        return m_Dataset.ReadFloatValue(m_strValue, m_dExactBaseFreq);
+    }
+    return true;
+}
+
+bool CDatasetReader::ReadFunctionalTuningKey(int nKey, int nNote)
+{
+    if (nKey == KEY_NOTE)
+    {
+        if (!m_Dataset.ReadStringValue(m_strValue, m_strText))
+            return false;
+        CTuningFormula Formula;
+        Formula.m_nNote = nNote;
+        if (!Formula.Parse(m_strText))
+            return Fail(FORMULA_ERROR);
+        m_Dataset.AddFormula(Formula);
+    }
+    else if (nKey == KEY_INIT_EQUAL)
+    {
+        return ReadInitEqual();
+    }
+    return true;
+}
+
+// "(base note, base frequency)"; an empty first parameter gives base note 0, an
+// empty second one 0 Hz.
+bool CDatasetReader::ReadInitEqual()
+{
+    CScaleDataset& D = m_Dataset;
+    m_strText = m_strValue;
+    if (!StripParentheses(m_strText))
+        return Fail(BLOCK_EXPECTED);
+    int nPos = 0;
+    if (!ScanInteger(m_strText, nPos, D.m_nBaseNote))
+        nPos = 0;
+    std::size_t nAt = SkipSpace(m_strText, static_cast<std::size_t>(nPos));
+    if (nAt >= m_strText.size() || m_strText[nAt] != ',')
+        return Fail(COMMA_MISSING);
+    nPos = static_cast<int>(nAt + 1);
+    if (!ScanFloat(m_strText, nPos, D.m_dBaseFreq))
+        nPos = static_cast<int>(nAt + 1);
+    nAt = SkipSpace(m_strText, static_cast<std::size_t>(nPos));
+    if (nAt != m_strText.size())
+        return Fail(NO_MORE_DATA);
+    D.InitEqualTemperament(D.m_nBaseNote, D.m_dBaseFreq);
+    return true;
+}
+
+bool CDatasetReader::ReadMappingKey(int nKey, int nNote)
+{
+    if (nKey == KEY_LOOP_SIZE)
+        return m_Dataset.ReadIntegerValue(m_strValue, m_Dataset.m_nLoopSize);
+    if (nKey == KEY_KEYBOARD)
+        return m_Dataset.ReadIntegerValue(m_strValue,
+                                          m_Dataset.m_vnKeyMap[static_cast<std::size_t>(nNote)]);
+    return true;
+}
+
+bool CDatasetReader::ReadAssignmentKey(int nKey)
+{
+    if (nKey != KEY_MIDI_CHANNEL)
+        return true;
+    return m_Dataset.ReadStringValue(m_strValue, m_strText) &&
+           m_Dataset.SetChannelAssignment(m_strText);
+}
+
+// The listed frequencies already include any keyboard mapping.
+void CDatasetReader::FinishTuning()
+{
+    CScaleDataset& D = m_Dataset;
+    D.ResetKeyboardMapping();
+    D.InitEqualTemperament(0, NOTE0_FREQ);
+    for (std::size_t n = 0; n < NOTE_COUNT; ++n)
+        D.m_vdFreq[n] = CentsToFreq(m_anCents[n], NOTE0_FREQ);
+    RebuildFormulas(D.m_lstFormulas, m_anCents);
+}
+
+void CDatasetReader::FinishExactTuning()
+{
+    CScaleDataset& D = m_Dataset;
+    D.ResetKeyboardMapping();
+    // Notes above the highest one given repeat the pattern of the notes below
+    // it, shifted by the cents of the highest note each period.
+    const int nHigh = m_nHighestExactNote;
+    if (nHigh >= 0 && nHigh < NOTE_COUNT - 1)
+    {
+        const double dPeriod = m_adCents[static_cast<std::size_t>(nHigh)];
+        for (int k = nHigh; k < NOTE_COUNT; ++k)
+            m_adCents[static_cast<std::size_t>(k)] =
+                dPeriod + m_adCents[static_cast<std::size_t>(k - nHigh)];
+    }
+    D.InitEqualTemperament(0, m_dExactBaseFreq);
+    for (std::size_t n = 0; n < NOTE_COUNT; ++n)
+        D.m_vdFreq[n] = CentsToFreq(m_adCents[n], m_dExactBaseFreq);
+    RebuildFormulas(D.m_lstFormulas, m_adCents);
+}
+
+int CDatasetReader::Finish()
+{
+    switch (m_nHighestTuning)
+    {
+    case SECTION_TUNING:
+        FinishTuning();
+        break;
+    case SECTION_EXACT_TUNING:
+        FinishExactTuning();
+        break;
+    case SECTION_FUNCTIONAL_TUNING:
+        break;
+    default:
+        Fail(NO_TUNING_DATA);
+        return -1;
+    }
+    // A note without a usable frequency could be neither played nor written back.
+    const std::vector<double>& vdFreq = m_Dataset.m_vdFreq;
+    for (std::size_t n = 0; n < NOTE_COUNT; ++n)
+    {
+        if (!std::isfinite(vdFreq[n]) || vdFreq[n] <= 0.0)
+        {
+            const std::string strMessage = "Frequency of note " + IntToString(static_cast<int>(n)) +
+                                           " is zero, negative, infinite or not a number!";
+            Fail(strMessage.c_str());
+            return -1;
+        }
+    }
+    m_Dataset.m_Error.SetError();
+    return 1;
+}
+
+int CDatasetReader::ReadStreamEnd(const CLineReader& Reader)
+{
+    if (Reader.HadReadError())
+    {
+        Fail(ERROR_READING_FILE);
+        return -1;
+    }
+    if (!m_bSectionSeen)
+    {
+        m_Dataset.m_Error.SetError(NO_DATASET, m_Dataset.m_nLine);
+        return 0;
+    }
+    // Brackets around the end came with version 2.00.
+    if (m_Dataset.m_nFormatVersion >= FORMAT_VERSION_2)
+    {
+        Fail(SCALE_END_MISSING);
+        return -1;
+    }
+    return Finish();
 }
 } // namespace
 
@@ -164,257 +426,23 @@ int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
     const int nLine = m_nLine;
     *this = s_Default;
     m_nLine = nLine;
-    CReadState State;
-    std::string strKey;
-    std::string strValue;
-    std::string strText;
-    const auto Fail = [this](const char* pszMessage)
-    {
-        m_Error.SetError(pszMessage, m_nLine);
-        return -1;
-    };
 
-    // Returns 1 when the dataset is complete, -1 with a message otherwise.
-    const auto Finish = [&]() -> int
-    {
-        switch (State.nHighestTuning)
-        {
-        case SECTION_TUNING:
-            // The listed frequencies already include any keyboard mapping.
-            ResetKeyboardMapping();
-            InitEqualTemperamentCached(*this, 0, NOTE0_FREQ);
-            for (std::size_t n = 0; n < NOTE_COUNT; ++n)
-                m_vdFreq[n] = CentsToFreq(State.anCents[n], NOTE0_FREQ);
-            RebuildFormulas(m_lstFormulas, State.anCents);
-            break;
-        case SECTION_EXACT_TUNING:
-        {
-            ResetKeyboardMapping();
-            // Notes above the highest one given repeat the pattern of the notes
-            // below it, shifted by the cents of the highest note each period.
-            const int nHigh = State.nHighestExactNote;
-            if (nHigh >= 0 && nHigh < NOTE_COUNT - 1)
-            {
-                const double dPeriod = State.adCents[static_cast<std::size_t>(nHigh)];
-                for (int k = nHigh; k < NOTE_COUNT; ++k)
-                    State.adCents[static_cast<std::size_t>(k)] =
-                        dPeriod + State.adCents[static_cast<std::size_t>(k - nHigh)];
-            }
-            InitEqualTemperamentCached(*this, 0, State.dExactBaseFreq);
-            for (std::size_t n = 0; n < NOTE_COUNT; ++n)
-                m_vdFreq[n] = CentsToFreq(State.adCents[n], State.dExactBaseFreq);
-            RebuildFormulas(m_lstFormulas, State.adCents);
-            break;
-        }
-        case SECTION_FUNCTIONAL_TUNING:
-            break;
-        default:
-            return Fail(NO_TUNING_DATA);
-        }
-        // A note without a usable frequency could be neither played nor written back.
-        for (std::size_t n = 0; n < NOTE_COUNT; ++n)
-        {
-            if (!std::isfinite(m_vdFreq[n]) || m_vdFreq[n] <= 0.0)
-            {
-                const std::string strMessage = "Frequency of note " +
-                                               IntToString(static_cast<int>(n)) +
-                                               " is zero, negative, infinite or not a number!";
-                return Fail(strMessage.c_str());
-            }
-        }
-        m_Error.SetError();
-        return 1;
-    };
-
+    CDatasetReader Reading(*this);
     std::string& strLine = Reader.m_strLine;
     while (Reader.ReadLine(Stream, m_nLine))
     {
         if (strLine.empty() || strLine.front() == ';')
             continue;
-
         if (ParseSectionHead(strLine))
         {
-            const int nSection = LookupSection(strLine);
-            State.nSection = nSection;
-            if (nSection != SECTION_SCALE_BEGIN)
-            {
-                if (!State.bSectionSeen)
-                {
-                    m_strFormat = FORMAT_TAG;
-                    m_nFormatVersion = VERSION_WITHOUT_DECLARATION;
-                    m_strFormatSpecs = FORMAT_SPECS_ADDRESS;
-                }
-                if (!IsSectionVersionCompliant(nSection, m_nFormatVersion))
-                    return Fail(NOT_VERSION_COMPLIANT);
-            }
-            State.bSectionSeen = true;
-            if (nSection == SECTION_SCALE_END)
-                return Finish();
-            if (IsTuningSection(nSection))
-            {
-                // The newest generation of tuning data decides; an older one
-                // after it is skipped unread.
-                if (State.nHighestTuning > nSection)
-                    State.nSection = SECTION_NONE;
-                else
-                    State.nHighestTuning = nSection;
-            }
-            continue;
+            if (const std::optional<int> nResult = Reading.ReadSectionHead(strLine))
+                return *nResult;
         }
-
-        if (State.nSection == SECTION_NONE || State.nSection == SECTION_EDITOR_SPECIFICS)
-            continue;
-        if (!SplitKeyValue(strLine, strKey, strValue))
-            return Fail(SYNTAX_ERROR);
-        int nNote = 0;
-        const int nKey = LookupKey(strKey, nNote);
-        const std::size_t nIndex = static_cast<std::size_t>(nNote);
-
-        switch (State.nSection)
+        else if (!Reading.ReadKeyLine(strLine))
         {
-        case SECTION_SCALE_BEGIN:
-            if (nKey == KEY_FORMAT)
-            {
-                if (!ReadStringValue(strValue, m_strFormat))
-                    return -1;
-                if (m_strFormat != FORMAT_TAG)
-                    return Fail(FORMAT_NOT_SUPPORTED);
-            }
-            else if (nKey == KEY_FORMAT_VERSION)
-            {
-                if (!ReadIntegerValue(strValue, m_nFormatVersion))
-                    return -1;
-            }
-            else if (nKey == KEY_FORMAT_SPECS)
-            {
-                if (!ReadStringValue(strValue, m_strFormatSpecs))
-                    return -1;
-            }
-            break;
-
-        case SECTION_INFO:
-            if (std::string CScaleDataset::*pField = InfoTextField(nKey))
-            {
-                if (!ReadStringValue(strValue, this->*pField))
-                    return -1;
-            }
-            else if (nKey == KEY_DATE)
-            {
-                if (!ReadStringValue(strValue, m_strDate))
-                    return -1;
-                if (!IsIsoDate(m_strDate))
-                    return Fail(DATE_MISMATCH);
-            }
-            else if (nKey == KEY_KEYWORD)
-            {
-                if (!ReadStringValue(strValue, strText))
-                    return -1;
-                if (!strText.empty())
-                    m_lstKeyword.push_back(strText);
-            }
-            else if (nKey == KEY_COMPOSITION)
-            {
-                if (!ReadStringValue(strValue, strText))
-                    return -1;
-                if (!strText.empty())
-                {
-                    if (std::count(strText.begin(), strText.end(), '|') != COMPOSITION_BARS)
-                        return Fail(COMPOSITION_MISMATCH);
-                    m_lstComposition.push_back(strText);
-                }
-            }
-            break;
-
-        case SECTION_TUNING:
-            if (nKey == KEY_NOTE && !ReadIntegerValue(strValue, State.anCents[nIndex]))
-                return -1;
-            break;
-
-        case SECTION_EXACT_TUNING:
-            if (nKey == KEY_NOTE)
-            {
-                if (!ReadFloatValue(strValue, State.adCents[nIndex]))
-                    return -1;
-                State.nHighestExactNote = std::max(State.nHighestExactNote, nNote);
-            }
-            else if (nKey == KEY_BASE_FREQ)
-            {
-                if (!ReadFloatValue(strValue, State.dExactBaseFreq))
-                    return -1;
-            }
-            break;
-
-        case SECTION_FUNCTIONAL_TUNING:
-            if (nKey == KEY_NOTE)
-            {
-                if (!ReadStringValue(strValue, strText))
-                    return -1;
-                CTuningFormula Formula;
-                Formula.m_nNote = nNote;
-                if (!Formula.Parse(strText))
-                    return Fail(FORMULA_ERROR);
-                AddFormula(Formula);
-            }
-            else if (nKey == KEY_INIT_EQUAL)
-            {
-                strText = strValue;
-                if (!StripParentheses(strText))
-                    return Fail(BLOCK_EXPECTED);
-                // An empty first parameter gives base note 0, an empty second one 0 Hz.
-                int nPos = 0;
-                if (!ScanInteger(strText, nPos, m_nBaseNote))
-                    nPos = 0;
-                std::size_t nAt = SkipSpace(strText, static_cast<std::size_t>(nPos));
-                if (nAt >= strText.size() || strText[nAt] != ',')
-                    return Fail(COMMA_MISSING);
-                nPos = static_cast<int>(nAt + 1);
-                if (!ScanFloat(strText, nPos, m_dBaseFreq))
-                    nPos = static_cast<int>(nAt + 1);
-                nAt = SkipSpace(strText, static_cast<std::size_t>(nPos));
-                if (nAt != strText.size())
-                    return Fail(NO_MORE_DATA);
-                InitEqualTemperamentCached(*this, m_nBaseNote, m_dBaseFreq);
-            }
-            break;
-
-        case SECTION_MAPPING:
-            if (nKey == KEY_LOOP_SIZE)
-            {
-                if (!ReadIntegerValue(strValue, m_nLoopSize))
-                    return -1;
-            }
-            else if (nKey == KEY_KEYBOARD)
-            {
-                if (!ReadIntegerValue(strValue, m_vnKeyMap[nIndex]))
-                    return -1;
-            }
-            break;
-
-        case SECTION_ASSIGNMENT:
-            if (nKey == KEY_MIDI_CHANNEL)
-            {
-                if (!ReadStringValue(strValue, strText))
-                    return -1;
-                if (!SetChannelAssignment(strText))
-                    return -1;
-            }
-            break;
-
-        default:
-            break;
+            return -1;
         }
     }
-
-    // The stream is exhausted, or it failed.
-    if (Reader.HadReadError())
-        return Fail(ERROR_READING_FILE);
-    if (!State.bSectionSeen)
-    {
-        m_Error.SetError(NO_DATASET, m_nLine);
-        return 0;
-    }
-    if (m_nFormatVersion >= VERSION_WITH_BRACKETS)
-        return Fail(SCALE_END_MISSING);
-    return Finish();
+    return Reading.ReadStreamEnd(Reader);
 }
 } // namespace quenbar

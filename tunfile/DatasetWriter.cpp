@@ -10,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "scale/CDescriptiveField.h"
 #include "scale/CScaleDataset.h"
 #include "scale/EqualTemperamentTable.h"
 #include "scale/TuningMath.h"
@@ -26,14 +27,8 @@ namespace
 {
 constexpr char NOT_WRITTEN[] = " cannot be written - file not written.";
 
-constexpr int VERSION_0 = 0;
-constexpr int VERSION_1 = 100;
-constexpr int VERSION_2 = 200;
-
 // Cents this close to zero are rounding residue and are written as 0.
 constexpr double SMALLEST_WRITTEN_VALUE = 1e-8;
-
-constexpr int COMPOSITION_BARS = 4;
 
 bool IsKeyNumber(int nKey)
 {
@@ -205,6 +200,17 @@ double ExactTuningReference(const CScaleDataset& Dataset)
     return IsExactReference(Dataset, dNote0) ? dNote0 : NOTE0_FREQ;
 }
 
+// The format versions a writer was asked for.
+struct CVersions
+{
+    bool bV0 = false;
+    bool bV1 = false;
+    bool bV2 = false;
+
+    /// Versions 1.00 and 2.00 share the declaration, [Info] and [Scale End].
+    bool Declared() const { return bV1 || bV2; }
+};
+
 // Everything the text needs that could go wrong, computed before a line is written.
 struct CWritePlan
 {
@@ -214,6 +220,60 @@ struct CWritePlan
     std::array<double, NOTE_COUNT> adExactCents{};
     std::array<long long, NOTE_COUNT> anTuningCents{};
 };
+
+// The checks below find what the text of the versions asked for could not hold
+// so that it reads back: the reader accepts only finite positive frequencies,
+// 32-bit whole cents, dates of the form YYYY-MM-DD, compositions of five fields
+// and valid channels. Each returns the message, or an empty text.
+
+std::string CheckFrequencies(const CScaleDataset& Dataset)
+{
+    if (Dataset.m_vdFreq.size() != static_cast<std::size_t>(NOTE_COUNT) ||
+        Dataset.m_vnKeyMap.size() != static_cast<std::size_t>(NOTE_COUNT))
+        return std::string("Scale data incomplete - file not written.");
+    for (int n = 0; n < NOTE_COUNT; ++n)
+    {
+        if (!IsPlayableFrequency(Dataset.m_vdFreq[static_cast<std::size_t>(n)]))
+            return NoteError("Frequency of note ", n);
+    }
+    return std::string();
+}
+
+std::string CheckInfo(const CScaleDataset& Dataset)
+{
+    for (const CDescriptiveField& Field : DESCRIPTIVE_FIELDS)
+    {
+        const auto Problem = [&Field] { return std::string(Field.m_pszKeyName) + NOT_WRITTEN; };
+        if (Field.m_eKind == EFieldKind::Date)
+        {
+            const std::string& strDate = Dataset.*Field.m_pstrText;
+            if (!strDate.empty() && !IsIsoDate(strDate))
+                return Problem();
+        }
+        else if (Field.m_eKind == EFieldKind::Composition)
+        {
+            for (const std::string& strComposition : Dataset.*Field.m_plstTexts)
+            {
+                if (!strComposition.empty() &&
+                    std::count(strComposition.begin(), strComposition.end(), '|') !=
+                        COMPOSITION_BARS)
+                    return Problem();
+            }
+        }
+    }
+    return std::string();
+}
+
+std::string CheckChannels(const CScaleDataset& Dataset)
+{
+    for (const CChannelRange& Range : Dataset.m_lstChannelRanges)
+    {
+        if (Range.m_nFirst < 1 || Range.m_nFirst > Range.m_nLast ||
+            Range.m_nLast > MAX_MIDI_CHANNEL)
+            return std::string("MIDI channel assignment") + NOT_WRITTEN;
+    }
+    return std::string();
+}
 
 // Replays what a reader computes from the InitEqual line, with the base
 // frequency as Plan.strBaseFreq gives it back, and the formulas; keeps the
@@ -247,97 +307,78 @@ std::string ReplayFunctionalTuning(const CScaleDataset& Dataset, CWritePlan& Pla
     return std::string();
 }
 
-// Finds what the text of the versions asked for could not hold so that it reads
-// back: the reader accepts only finite positive frequencies, 32-bit whole cents,
-// dates of the form YYYY-MM-DD, compositions of five fields and valid channels.
-std::string PlanWrite(const CScaleDataset& Dataset, bool bV0, bool bV1, bool bV2, CWritePlan& Plan)
+// The base frequency is written with 10 significant digits, as every key value
+// is. When the formulas replayed from that rounded base would lose a note (a
+// difference of two notes that rounding makes zero or negative, a base that
+// rounds beyond the largest double), it is written with 17 digits, which give
+// back the very same double and so the same notes.
+std::string PlanFunctionalTuning(const CScaleDataset& Dataset, CWritePlan& Plan)
 {
-    if (Dataset.m_vdFreq.size() != static_cast<std::size_t>(NOTE_COUNT) ||
-        Dataset.m_vnKeyMap.size() != static_cast<std::size_t>(NOTE_COUNT))
-        return std::string("Scale data incomplete - file not written.");
-    for (int n = 0; n < NOTE_COUNT; ++n)
-    {
-        if (!IsPlayableFrequency(Dataset.m_vdFreq[static_cast<std::size_t>(n)]))
-            return NoteError("Frequency of note ", n);
-    }
+    if (!std::isfinite(Dataset.m_dBaseFreq))
+        return std::string("Base frequency") + NOT_WRITTEN;
+    Plan.strBaseFreq = FormatGeneral10(Dataset.m_dBaseFreq);
+    if (!ReplayFunctionalTuning(Dataset, Plan).empty())
+        Plan.strBaseFreq = FloatToString(Dataset.m_dBaseFreq);
+    return ReplayFunctionalTuning(Dataset, Plan);
+}
 
-    if (bV1 || bV2)
+// bDeciding: no newer section is written, so this is the one a reader takes.
+std::string PlanExactTuning(const CScaleDataset& Dataset, bool bDeciding, CWritePlan& Plan)
+{
+    Plan.dExactBaseFreq = ExactTuningReference(Dataset);
+    double dBaseReadBack = 0.0;
+    ReadBackGeneral10(Plan.dExactBaseFreq, dBaseReadBack);
+    for (int i = 0; i < NOTE_COUNT; ++i)
     {
-        if (!Dataset.m_strDate.empty() && !IsIsoDate(Dataset.m_strDate))
-            return std::string("Date") + NOT_WRITTEN;
-        for (const std::string& strComposition : Dataset.m_lstComposition)
-        {
-            if (!strComposition.empty() &&
-                std::count(strComposition.begin(), strComposition.end(), '|') != COMPOSITION_BARS)
-                return std::string("Composition") + NOT_WRITTEN;
-        }
-    }
-
-    if (bV2)
-    {
-        for (const CChannelRange& Range : Dataset.m_lstChannelRanges)
-        {
-            if (Range.m_nFirst < 1 || Range.m_nFirst > Range.m_nLast ||
-                Range.m_nLast > MAX_MIDI_CHANNEL)
-                return std::string("MIDI channel assignment") + NOT_WRITTEN;
-        }
-
-        // The base frequency is written with 10 significant digits, as every key
-        // value is. When the formulas replayed from that rounded base would lose a
-        // note (a difference of two notes that rounding makes zero or negative, a
-        // base that rounds beyond the largest double), it is written with 17
-        // digits, which give back the very same double and so the same notes.
-        if (!std::isfinite(Dataset.m_dBaseFreq))
-            return std::string("Base frequency") + NOT_WRITTEN;
-        Plan.strBaseFreq = FormatGeneral10(Dataset.m_dBaseFreq);
-        if (!ReplayFunctionalTuning(Dataset, Plan).empty())
-            Plan.strBaseFreq = FloatToString(Dataset.m_dBaseFreq);
-        const std::string strProblem = ReplayFunctionalTuning(Dataset, Plan);
-        if (!strProblem.empty())
-            return strProblem;
-    }
-
-    if (bV1)
-    {
-        Plan.dExactBaseFreq = ExactTuningReference(Dataset);
-        double dBaseReadBack = 0.0;
-        ReadBackGeneral10(Plan.dExactBaseFreq, dBaseReadBack);
-        // Without version 2 this section is the one a reader takes.
-        const bool bDeciding = !bV2;
-        for (int i = 0; i < NOTE_COUNT; ++i)
-        {
-            const int nScaleNote = Dataset.MapKeyboardNote(i);
-            const double dCents = FreqToCents(
-                Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)], Plan.dExactBaseFreq);
-            if (!IsWritableCents(dCents))
-                return NoteError("Frequency of note ", nScaleNote);
-            double dCentsReadBack = 0.0;
-            if (bDeciding && (!ReadBackGeneral10(WrittenFloat(dCents), dCentsReadBack) ||
-                              !IsPlayableFrequency(CentsToFreq(dCentsReadBack, dBaseReadBack))))
-                return NoteError("Frequency of note ", nScaleNote);
-            Plan.adExactCents[static_cast<std::size_t>(i)] = dCents;
-        }
-    }
-
-    if (bV0)
-    {
-        const bool bDeciding = !bV1 && !bV2;
-        for (int i = 0; i < NOTE_COUNT; ++i)
-        {
-            const int nScaleNote = Dataset.MapKeyboardNote(i);
-            const double dCents =
-                FreqToCents(Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)], NOTE0_FREQ);
-            // A value exactly halfway goes to the larger whole cent.
-            const double dRounded = std::floor(dCents + 0.5);
-            if (!std::isfinite(dRounded) || dRounded < INT32_MIN || dRounded > INT32_MAX)
-                return NoteError("Frequency of note ", nScaleNote);
-            if (bDeciding && !IsPlayableFrequency(CentsToFreq(dRounded, NOTE0_FREQ)))
-                return NoteError("Frequency of note ", nScaleNote);
-            Plan.anTuningCents[static_cast<std::size_t>(i)] = static_cast<long long>(dRounded);
-        }
+        const int nScaleNote = Dataset.MapKeyboardNote(i);
+        const double dCents = FreqToCents(Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)],
+                                          Plan.dExactBaseFreq);
+        if (!IsWritableCents(dCents))
+            return NoteError("Frequency of note ", nScaleNote);
+        double dCentsReadBack = 0.0;
+        if (bDeciding && (!ReadBackGeneral10(WrittenFloat(dCents), dCentsReadBack) ||
+                          !IsPlayableFrequency(CentsToFreq(dCentsReadBack, dBaseReadBack))))
+            return NoteError("Frequency of note ", nScaleNote);
+        Plan.adExactCents[static_cast<std::size_t>(i)] = dCents;
     }
     return std::string();
 }
+
+std::string PlanTuning(const CScaleDataset& Dataset, bool bDeciding, CWritePlan& Plan)
+{
+    for (int i = 0; i < NOTE_COUNT; ++i)
+    {
+        const int nScaleNote = Dataset.MapKeyboardNote(i);
+        const double dCents =
+            FreqToCents(Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)], NOTE0_FREQ);
+        // A value exactly halfway goes to the larger whole cent.
+        const double dRounded = std::floor(dCents + 0.5);
+        if (!std::isfinite(dRounded) || dRounded < INT32_MIN || dRounded > INT32_MAX)
+            return NoteError("Frequency of note ", nScaleNote);
+        if (bDeciding && !IsPlayableFrequency(CentsToFreq(dRounded, NOTE0_FREQ)))
+            return NoteError("Frequency of note ", nScaleNote);
+        Plan.anTuningCents[static_cast<std::size_t>(i)] = static_cast<long long>(dRounded);
+    }
+    return std::string();
+}
+
+std::string PlanWrite(const CScaleDataset& Dataset, const CVersions& Versions, CWritePlan& Plan)
+{
+    std::string strProblem = CheckFrequencies(Dataset);
+    if (strProblem.empty() && Versions.Declared())
+        strProblem = CheckInfo(Dataset);
+    if (strProblem.empty() && Versions.bV2)
+        strProblem = CheckChannels(Dataset);
+    if (strProblem.empty() && Versions.bV2)
+        strProblem = PlanFunctionalTuning(Dataset, Plan);
+    if (strProblem.empty() && Versions.bV1)
+        strProblem = PlanExactTuning(Dataset, !Versions.bV2, Plan);
+    if (strProblem.empty() && Versions.bV0)
+        strProblem = PlanTuning(Dataset, !Versions.bV1 && !Versions.bV2, Plan);
+    return strProblem;
+}
+
+// The blocks of the text, in the order they are written.
 
 void AppendHeader(std::string& strOut, bool bV2)
 {
@@ -353,152 +394,171 @@ void AppendHeader(std::string& strOut, bool bV2)
     AppendLine(strOut, ";");
     AppendBlockEnd(strOut);
 }
+
+void AppendFormatDeclaration(std::string& strOut)
+{
+    AppendComments(strOut, {";", "; Begin of tuning file and format declaration", ";"});
+    AppendSection(strOut, SECTION_SCALE_BEGIN);
+    AppendStringKey(strOut, KEY_FORMAT, FORMAT_TAG, -1);
+    AppendIntegerKey(strOut, KEY_FORMAT_VERSION, WRITTEN_FORMAT_VERSION, -1);
+    AppendStringKey(strOut, KEY_FORMAT_SPECS, FORMAT_SPECS_ADDRESS, -1);
+    AppendBlockEnd(strOut);
+}
+
+void AppendAssignment(std::string& strOut, const CScaleDataset& Dataset)
+{
+    if (Dataset.m_lstChannelRanges.empty())
+        return;
+    AppendComments(strOut, {";", "; Assignment of scale dataset",
+                            "; Note: This might be ignored, if this is not part of a MSF-File!",
+                            "; See the documentation of the software you use for details.", ";"});
+    AppendSection(strOut, SECTION_ASSIGNMENT);
+    AppendStringKey(strOut, KEY_MIDI_CHANNEL, Dataset.GetChannelAssignmentText(), -1);
+    AppendBlockEnd(strOut);
+}
+
+void AppendInfo(std::string& strOut, const CScaleDataset& Dataset)
+{
+    AppendComments(strOut, {";", "; Scale informations", ";"});
+    AppendSection(strOut, SECTION_INFO);
+    for (const CDescriptiveField& Field : DESCRIPTIVE_FIELDS)
+    {
+        if (Field.IsList())
+            AppendStringListKey(strOut, Field.m_nKey, Dataset.*Field.m_plstTexts);
+        else
+            AppendStringKey(strOut, Field.m_nKey, Dataset.*Field.m_pstrText, -1);
+    }
+    AppendBlockEnd(strOut);
+}
+
+void AppendFunctionalTuning(std::string& strOut, const CScaleDataset& Dataset,
+                            const CWritePlan& Plan)
+{
+    AppendComments(strOut, {";", "; Version 2:", "; Functional tunings", ";"});
+    AppendSection(strOut, SECTION_FUNCTIONAL_TUNING);
+    AppendKeyStart(strOut, KEY_INIT_EQUAL, -1);
+    strOut += '(';
+    AppendInteger(strOut, Dataset.m_nBaseNote);
+    strOut += ", ";
+    strOut += Plan.strBaseFreq;
+    strOut += ")\n";
+    for (const auto& [nNote, strText] : Plan.vFormulaTexts)
+        AppendStringKey(strOut, KEY_NOTE, strText, nNote);
+    AppendBlockEnd(strOut);
+}
+
+void AppendExactTuning(std::string& strOut, const CWritePlan& Plan)
+{
+    AppendComments(strOut,
+                   {";", "; Version 1:", "; Orvelia-specific section with exact tunings", ";"});
+    AppendSection(strOut, SECTION_EXACT_TUNING);
+    AppendFloatKey(strOut, KEY_BASE_FREQ, Plan.dExactBaseFreq, -1);
+    for (int i = 0; i < NOTE_COUNT; ++i)
+        AppendFloatKey(strOut, KEY_NOTE, Plan.adExactCents[static_cast<std::size_t>(i)], i);
+    AppendBlockEnd(strOut);
+}
+
+void AppendTuning(std::string& strOut, const CWritePlan& Plan)
+{
+    AppendComments(strOut, {";", "; Version 0:", "; VAZ-section with quantized tunings", ";"});
+    AppendSection(strOut, SECTION_TUNING);
+    for (int i = 0; i < NOTE_COUNT; ++i)
+        AppendIntegerKey(strOut, KEY_NOTE, Plan.anTuningCents[static_cast<std::size_t>(i)], i);
+    AppendBlockEnd(strOut);
+}
+
+// Only the entries that differ from the identity, and nothing at all for an
+// identity map.
+void AppendMapping(std::string& strOut, const CScaleDataset& Dataset)
+{
+    const int nLoopSize = Dataset.m_nLoopSize;
+    const std::vector<int>& vnKeyMap = Dataset.m_vnKeyMap;
+    const int nMapped = nLoopSize >= 1 && nLoopSize < NOTE_COUNT ? nLoopSize : NOTE_COUNT;
+    bool bMapped = false;
+    for (int i = 0; i < nMapped && !bMapped; ++i)
+        bMapped = vnKeyMap[static_cast<std::size_t>(i)] != i;
+    if (!bMapped)
+        return;
+    AppendComments(strOut,
+                   {";", "; Keyboard mapping: Keyboard note number -> scale note number", ";"});
+    AppendSection(strOut, SECTION_MAPPING);
+    AppendIntegerKey(strOut, KEY_LOOP_SIZE, nLoopSize, -1);
+    for (int i = 0; i < nMapped; ++i)
+    {
+        const int nEntry = vnKeyMap[static_cast<std::size_t>(i)];
+        if (nEntry != i)
+            AppendIntegerKey(strOut, KEY_KEYBOARD, nEntry, i);
+    }
+    AppendBlockEnd(strOut);
+}
+
+void AppendMappingNoteOfVersion1(std::string& strOut)
+{
+    AppendComments(strOut,
+                   {";", "; In V1.00 compatibility mode, there is no explicit keyboard mapping",
+                    "; The order of frequencies above includes keyboard mapping settings.", ";"});
+    AppendBlockEnd(strOut);
+}
+
+void AppendEnd(std::string& strOut)
+{
+    AppendComments(strOut, {";", "; End of tuning file", ";"});
+    AppendSection(strOut, SECTION_SCALE_END);
+    AppendBlockEnd(strOut);
+}
+
+// The whole text of a dataset whose plan succeeded, newest generation first.
+void AppendDataset(std::string& strOut, const CScaleDataset& Dataset, const CVersions& Versions,
+                   const CWritePlan& Plan)
+{
+    if (Versions.Declared())
+    {
+        AppendHeader(strOut, Versions.bV2);
+        AppendFormatDeclaration(strOut);
+    }
+    if (Versions.bV2)
+        AppendAssignment(strOut, Dataset);
+    if (Versions.Declared())
+        AppendInfo(strOut, Dataset);
+    if (Versions.bV2)
+        AppendFunctionalTuning(strOut, Dataset, Plan);
+    if (Versions.bV1)
+        AppendExactTuning(strOut, Plan);
+    if (Versions.bV0)
+        AppendTuning(strOut, Plan);
+    if (Versions.bV2)
+        AppendMapping(strOut, Dataset);
+    else if (Versions.bV1)
+        AppendMappingNoteOfVersion1(strOut);
+    if (Versions.Declared())
+        AppendEnd(strOut);
+}
 } // namespace
 
 bool CScaleDataset::WriteToStream(std::ostream& Stream, int nLowVersion, int nHighVersion)
 {
-    nLowVersion = std::max(nLowVersion, VERSION_0);
-    nHighVersion = std::min(nHighVersion, VERSION_2);
+    nLowVersion = std::max(nLowVersion, FORMAT_VERSION_0);
+    nHighVersion = std::min(nHighVersion, FORMAT_VERSION_2);
     if (nHighVersion < nLowVersion)
         return m_Error.SetError(VERSION_SETTINGS_ERROR);
     const auto InRange = [&](int nVersion)
     { return nLowVersion <= nVersion && nVersion <= nHighVersion; };
-    const bool bV0 = InRange(VERSION_0);
-    const bool bV1 = InRange(VERSION_1);
-    const bool bV2 = InRange(VERSION_2);
-    if (!bV0 && !bV1 && !bV2)
+    const CVersions Versions{InRange(FORMAT_VERSION_0), InRange(FORMAT_VERSION_1),
+                             InRange(FORMAT_VERSION_2)};
+    if (!Versions.bV0 && !Versions.Declared())
         return m_Error.SetError();
 
     CWritePlan Plan;
-    const std::string strProblem = PlanWrite(*this, bV0, bV1, bV2, Plan);
+    const std::string strProblem = PlanWrite(*this, Versions, Plan);
     if (!strProblem.empty())
         return m_Error.SetError(strProblem);
 
     // The whole dataset is built in memory and handed to the stream at once.
     std::string strOut;
     strOut.reserve(16384 + 48 * Plan.vFormulaTexts.size());
-
-    if (bV1 || bV2)
-    {
-        AppendHeader(strOut, bV2);
-
-        AppendComments(strOut, {";", "; Begin of tuning file and format declaration", ";"});
-        AppendSection(strOut, SECTION_SCALE_BEGIN);
-        AppendStringKey(strOut, KEY_FORMAT, FORMAT_TAG, -1);
-        AppendIntegerKey(strOut, KEY_FORMAT_VERSION, WRITTEN_FORMAT_VERSION, -1);
-        AppendStringKey(strOut, KEY_FORMAT_SPECS, FORMAT_SPECS_ADDRESS, -1);
-        AppendBlockEnd(strOut);
-    }
-
-    if (bV2 && !m_lstChannelRanges.empty())
-    {
-        AppendComments(strOut,
-                       {";", "; Assignment of scale dataset",
-                        "; Note: This might be ignored, if this is not part of a MSF-File!",
-                        "; See the documentation of the software you use for details.", ";"});
-        AppendSection(strOut, SECTION_ASSIGNMENT);
-        AppendStringKey(strOut, KEY_MIDI_CHANNEL, GetChannelAssignmentText(), -1);
-        AppendBlockEnd(strOut);
-    }
-
-    if (bV1 || bV2)
-    {
-        AppendComments(strOut, {";", "; Scale informations", ";"});
-        AppendSection(strOut, SECTION_INFO);
-        AppendStringKey(strOut, KEY_NAME, m_strName, -1);
-        AppendStringKey(strOut, KEY_ID, m_strID, -1);
-        AppendStringKey(strOut, KEY_FILENAME, m_strFilename, -1);
-        AppendStringKey(strOut, KEY_AUTHOR, m_strAuthor, -1);
-        AppendStringKey(strOut, KEY_LOCATION, m_strLocation, -1);
-        AppendStringKey(strOut, KEY_CONTACT, m_strContact, -1);
-        AppendStringKey(strOut, KEY_DATE, m_strDate, -1);
-        AppendStringKey(strOut, KEY_EDITOR, m_strEditor, -1);
-        AppendStringKey(strOut, KEY_EDITOR_SPECS, m_strEditorSpecs, -1);
-        AppendStringKey(strOut, KEY_DESCRIPTION, m_strDescription, -1);
-        AppendStringListKey(strOut, KEY_KEYWORD, m_lstKeyword);
-        AppendStringKey(strOut, KEY_HISTORY, m_strHistory, -1);
-        AppendStringKey(strOut, KEY_GEOGRAPHY, m_strGeography, -1);
-        AppendStringKey(strOut, KEY_INSTRUMENT, m_strInstrument, -1);
-        AppendStringListKey(strOut, KEY_COMPOSITION, m_lstComposition);
-        AppendStringKey(strOut, KEY_COMMENTS, m_strComments, -1);
-        AppendBlockEnd(strOut);
-    }
-
-    if (bV1 || bV2)
+    AppendDataset(strOut, *this, Versions, Plan);
+    if (Versions.Declared())
         Stream.precision(10); // As the format's number form has it; kept on the stream.
-
-    if (bV2)
-    {
-        AppendComments(strOut, {";", "; Version 2:", "; Functional tunings", ";"});
-        AppendSection(strOut, SECTION_FUNCTIONAL_TUNING);
-        AppendKeyStart(strOut, KEY_INIT_EQUAL, -1);
-        strOut += '(';
-        AppendInteger(strOut, m_nBaseNote);
-        strOut += ", ";
-        strOut += Plan.strBaseFreq;
-        strOut += ")\n";
-        for (const auto& [nNote, strText] : Plan.vFormulaTexts)
-            AppendStringKey(strOut, KEY_NOTE, strText, nNote);
-        AppendBlockEnd(strOut);
-    }
-
-    if (bV1)
-    {
-        AppendComments(strOut,
-                       {";", "; Version 1:", "; Orvelia-specific section with exact tunings", ";"});
-        AppendSection(strOut, SECTION_EXACT_TUNING);
-        AppendFloatKey(strOut, KEY_BASE_FREQ, Plan.dExactBaseFreq, -1);
-        for (int i = 0; i < NOTE_COUNT; ++i)
-            AppendFloatKey(strOut, KEY_NOTE, Plan.adExactCents[static_cast<std::size_t>(i)], i);
-        AppendBlockEnd(strOut);
-    }
-
-    if (bV0)
-    {
-        AppendComments(strOut, {";", "; Version 0:", "; VAZ-section with quantized tunings", ";"});
-        AppendSection(strOut, SECTION_TUNING);
-        for (int i = 0; i < NOTE_COUNT; ++i)
-            AppendIntegerKey(strOut, KEY_NOTE, Plan.anTuningCents[static_cast<std::size_t>(i)], i);
-        AppendBlockEnd(strOut);
-    }
-
-    if (bV2)
-    {
-        const int nMapped = m_nLoopSize >= 1 && m_nLoopSize < NOTE_COUNT ? m_nLoopSize : NOTE_COUNT;
-        bool bMapped = false;
-        for (int i = 0; i < nMapped && !bMapped; ++i)
-            bMapped = m_vnKeyMap[static_cast<std::size_t>(i)] != i;
-        if (bMapped)
-        {
-            AppendComments(
-                strOut,
-                {";", "; Keyboard mapping: Keyboard note number -> scale note number", ";"});
-            AppendSection(strOut, SECTION_MAPPING);
-            AppendIntegerKey(strOut, KEY_LOOP_SIZE, m_nLoopSize, -1);
-            for (int i = 0; i < nMapped; ++i)
-            {
-                const int nEntry = m_vnKeyMap[static_cast<std::size_t>(i)];
-                if (nEntry != i)
-                    AppendIntegerKey(strOut, KEY_KEYBOARD, nEntry, i);
-            }
-            AppendBlockEnd(strOut);
-        }
-    }
-    else if (bV1)
-    {
-        AppendComments(
-            strOut, {";", "; In V1.00 compatibility mode, there is no explicit keyboard mapping",
-                     "; The order of frequencies above includes keyboard mapping settings.", ";"});
-        AppendBlockEnd(strOut);
-    }
-
-    if (bV1 || bV2)
-    {
-        AppendComments(strOut, {";", "; End of tuning file", ";"});
-        AppendSection(strOut, SECTION_SCALE_END);
-        AppendBlockEnd(strOut);
-    }
-
     WriteText(Stream, strOut);
     Stream.flush();
     // A full disk or a stream that was never opened is a failure, not a success.

@@ -11,14 +11,14 @@ bool IsSectionVersionCompliant(int nSection, int nFormatVersion)
         return true;
     case SECTION_TUNING:
     case SECTION_EXACT_TUNING:
-        return nFormatVersion >= 100;
+        return nFormatVersion >= FORMAT_VERSION_1;
     case SECTION_SCALE_END:
     case SECTION_INFO:
     case SECTION_EDITOR_SPECIFICS:
     case SECTION_FUNCTIONAL_TUNING:
     case SECTION_MAPPING:
     case SECTION_ASSIGNMENT:
-        return nFormatVersion >= 200;
+        return nFormatVersion >= FORMAT_VERSION_2;
     default:
         // [_DataSet_] is reserved, and no other number names a section.
         return false;

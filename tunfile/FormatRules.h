@@ -2,58 +2,21 @@
 // The vocabulary and version rules of the tuning format, and the fixed texts
 // that the reader and the writers share.
 
+#include "scale/FormatKeys.h"
+
 namespace quenbar
 {
-// Section numbers: indexes into CScaleDataset::SectionNames().
-inline constexpr int SECTION_NONE = 0;
-inline constexpr int SECTION_SCALE_BEGIN = 1;
-inline constexpr int SECTION_SCALE_END = 2;
-inline constexpr int SECTION_INFO = 3;
-inline constexpr int SECTION_EDITOR_SPECIFICS = 4;
-inline constexpr int SECTION_TUNING = 5;
-inline constexpr int SECTION_EXACT_TUNING = 6;
-inline constexpr int SECTION_FUNCTIONAL_TUNING = 7;
-inline constexpr int SECTION_MAPPING = 8;
-inline constexpr int SECTION_ASSIGNMENT = 9;
-inline constexpr int SECTION_DATASET = 10;
-inline constexpr int SECTION_COUNT = 11;
-
-// Key numbers: indexes into CScaleDataset::KeyNames().
-inline constexpr int KEY_NONE = 0;
-inline constexpr int KEY_FORMAT = 1;
-inline constexpr int KEY_FORMAT_VERSION = 2;
-inline constexpr int KEY_FORMAT_SPECS = 3;
-inline constexpr int KEY_NAME = 4;
-inline constexpr int KEY_ID = 5;
-inline constexpr int KEY_FILENAME = 6;
-inline constexpr int KEY_AUTHOR = 7;
-inline constexpr int KEY_LOCATION = 8;
-inline constexpr int KEY_CONTACT = 9;
-inline constexpr int KEY_DATE = 10;
-inline constexpr int KEY_EDITOR = 11;
-inline constexpr int KEY_EDITOR_SPECS = 12;
-inline constexpr int KEY_DESCRIPTION = 13;
-inline constexpr int KEY_KEYWORD = 14;
-inline constexpr int KEY_HISTORY = 15;
-inline constexpr int KEY_GEOGRAPHY = 16;
-inline constexpr int KEY_INSTRUMENT = 17;
-inline constexpr int KEY_COMPOSITION = 18;
-inline constexpr int KEY_COMMENTS = 19;
-inline constexpr int KEY_NOTE = 20;
-inline constexpr int KEY_BASE_FREQ = 21;
-inline constexpr int KEY_INIT_EQUAL = 22;
-inline constexpr int KEY_LOOP_SIZE = 23;
-inline constexpr int KEY_KEYBOARD = 24;
-inline constexpr int KEY_MIDI_CHANNEL = 25;
-inline constexpr int KEY_ALL_DATA = 26;
-inline constexpr int KEY_COUNT = 27;
-
 /// The writers' answer to a range of format versions that holds none.
 inline constexpr char VERSION_SETTINGS_ERROR[] = "Error in version settings - file not written.";
 /// The format tag that "Format" must hold, exactly.
 inline constexpr char FORMAT_TAG[] = "Orvelia-TUN";
+// The format versions: 0 (whole cents only, no declaration), 1.00 and 2.00.
+// A writer is given a range of them and writes the sections of each.
+inline constexpr int FORMAT_VERSION_0 = 0;
+inline constexpr int FORMAT_VERSION_1 = 100;
+inline constexpr int FORMAT_VERSION_2 = 200;
 /// The format version that the writer declares.
-inline constexpr int WRITTEN_FORMAT_VERSION = 200;
+inline constexpr int WRITTEN_FORMAT_VERSION = FORMAT_VERSION_2;
 /// Where the format is described: written as FormatSpecs and in header comments,
 /// and given to datasets that carry no format declaration of their own.
 inline constexpr char FORMAT_SPECS_ADDRESS[] = "https://quenbar.org/tuning-format";
@@ -65,6 +28,6 @@ inline constexpr char SPECS_ANNOUNCE_COMMENT[] = "; Specifications and free sour
 inline constexpr char SPECS_ADDRESS_COMMENT[] = ";         https://quenbar.org/tuning-format";
 
 /// Whether a section head other than [Scale Begin] is allowed in a dataset of
-/// the given format version (100 = 1.00, 200 = 2.00).
+/// the given format version.
 bool IsSectionVersionCompliant(int nSection, int nFormatVersion);
 } // namespace quenbar

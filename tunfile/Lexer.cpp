@@ -42,11 +42,6 @@ bool IsIndexedKey(int nKey)
     return nKey == KEY_NOTE || nKey == KEY_KEYBOARD;
 }
 
-bool IsBlank(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
 // The key numbers by the first byte of their lower-case name, so that a lookup
 // compares a key with two or three names instead of all of them.
 using KeysByFirstByte = std::array<std::vector<int>, 256>;
@@ -122,15 +117,15 @@ bool SplitKeyValue(const std::string& strLine, std::string& strKey, std::string&
     // key needs no trimming at its start, which is a letter or "_".
     const char* const pLine = strLine.data();
     const char* pKeyEnd = pLine + nEquals;
-    while (pKeyEnd != pLine && IsBlank(pKeyEnd[-1]))
+    while (pKeyEnd != pLine && IsSpaceChar(pKeyEnd[-1]))
         --pKeyEnd;
     strKey.assign(pLine, static_cast<std::size_t>(pKeyEnd - pLine));
     ToLower(strKey);
     const char* pValue = pLine + nEquals + 1;
     const char* pValueEnd = pLine + strLine.size();
-    while (pValue != pValueEnd && IsBlank(*pValue))
+    while (pValue != pValueEnd && IsSpaceChar(*pValue))
         ++pValue;
-    while (pValueEnd != pValue && IsBlank(pValueEnd[-1]))
+    while (pValueEnd != pValue && IsSpaceChar(pValueEnd[-1]))
         --pValueEnd;
     strValue.assign(pValue, static_cast<std::size_t>(pValueEnd - pValue));
     return true;

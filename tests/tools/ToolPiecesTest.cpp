@@ -3,8 +3,8 @@
 #include <string>
 
 #include "InputKind.h"
-#include "TextDecoding.h"
 #include "ToolOptions.h"
+#include "text/TextDecoding.h"
 
 namespace quenbar::tool
 {

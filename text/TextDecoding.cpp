@@ -1,8 +1,8 @@
-#include "TextDecoding.h"
+#include "text/TextDecoding.h"
 
 #include <cstdint>
 
-namespace quenbar::tool
+namespace quenbar
 {
 namespace
 {
@@ -102,4 +102,4 @@ std::string DecodeText(const std::string& strBytes)
     }
     return strOut;
 }
-} // namespace quenbar::tool
+} // namespace quenbar
