@@ -32,15 +32,8 @@ void CScaleListBox::SetLines(const QStringList& lstLines)
     // One column may take the whole width of the list, so that a long name can
     // be read in full; no wider, so that the next column starts on a new page.
     const int nMaxWidth = std::max(m_nMinColumnWidth, width() - 2 * frameWidth());
-    const QFontMetrics Metrics(font());
-    int nWidth = m_nMinColumnWidth;
-    for (const QString& strLine : lstLines)
-    {
-        if (nWidth >= nMaxWidth)
-            break;
-        nWidth = std::max(nWidth, CScaleListDelegate::NeededWidth(strLine, Metrics, m_nTabWidth));
-    }
-    nWidth = std::min(nWidth, nMaxWidth);
+    const int nWidth = CScaleListDelegate::WidestNeededWidth(
+        lstLines, QFontMetrics(font()), m_nTabWidth, m_nMinColumnWidth, nMaxWidth);
 
     clear();
     static_cast<CScaleListDelegate*>(itemDelegate())->SetColumnWidth(nWidth);
@@ -56,23 +49,46 @@ int CScaleListBox::ColumnWidth() const
 
 QString CScaleListBox::ToolTipOf(const QString& strLine)
 {
-    // The tab becomes blanks up to the next multiple of eight characters.
-    QString strText;
+    // Written as rich text, so that a name that looks like markup is shown as
+    // it is and a long line is not wrapped in the middle of a name: the
+    // characters toHtmlEscaped() escapes are escaped. A tab becomes blanks up
+    // to the next multiple of eight characters of the text as shown. One pass
+    // into one string, as every line of a long list gets its tooltip.
+    const QLatin1StringView PREFIX("<p style='white-space:pre'>");
+    const QLatin1StringView SUFFIX("</p>");
+    QString strTip;
+    strTip.reserve(PREFIX.size() + strLine.size() + 8 + SUFFIX.size());
+    strTip += PREFIX;
+    qsizetype nShown = 0;
     for (const QChar ch : strLine)
     {
-        if (ch != QLatin1Char('\t'))
+        switch (ch.unicode())
         {
-            strText += ch;
+        case u'\t':
+            do
+                strTip += QChar::Nbsp;
+            while (++nShown % 8 != 0);
             continue;
+        case u'<':
+            strTip += QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            strTip += QLatin1StringView("&gt;");
+            break;
+        case u'&':
+            strTip += QLatin1StringView("&amp;");
+            break;
+        case u'"':
+            strTip += QLatin1StringView("&quot;");
+            break;
+        default:
+            strTip += ch;
+            break;
         }
-        do
-            strText += QChar::Nbsp;
-        while (strText.size() % 8 != 0);
+        ++nShown;
     }
-    // Written as rich text, so that a name that looks like markup is shown as
-    // it is and a long line is not wrapped in the middle of a name.
-    return QStringLiteral("<p style='white-space:pre'>") + strText.toHtmlEscaped() +
-           QStringLiteral("</p>");
+    strTip += SUFFIX;
+    return strTip;
 }
 
 int CScaleListBox::GetCurSel() const

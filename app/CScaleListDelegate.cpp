@@ -1,6 +1,9 @@
 #include "app/CScaleListDelegate.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 
 namespace quenbar
@@ -49,6 +52,37 @@ int CScaleListDelegate::NeededWidth(const QString& strLine, const QFontMetrics& 
     const qsizetype nLastTab = strLine.lastIndexOf(QLatin1Char('\t'));
     const int nLast = Metrics.horizontalAdvance(strLine.mid(nLastTab + 1));
     return TEXT_MARGIN + lstOffsets.last() + nLast + ColumnGap(Metrics);
+}
+
+int CScaleListDelegate::WidestNeededWidth(const QStringList& lstLines, const QFontMetrics& Metrics,
+                                          int nTabWidth, int nMinWidth, int nMaxWidth)
+{
+    // Measuring text is what takes the time. Lines repeat what comes before
+    // their last tab (the channels) far more often than the rest (the name),
+    // so each distinct start is measured once; where the last piece starts
+    // depends on nothing else.
+    QHash<QString, int> hashLastOffsets;
+    const int nMargins = TEXT_MARGIN + ColumnGap(Metrics);
+    int nWidth = nMinWidth;
+    for (const QString& strLine : lstLines)
+    {
+        if (nWidth >= nMaxWidth)
+            break;
+        const qsizetype nLastTab = strLine.lastIndexOf(QLatin1Char('\t'));
+        int nLastOffset = 0;
+        if (nLastTab >= 0)
+        {
+            const QString strStart = strLine.left(nLastTab + 1);
+            auto itOffset = hashLastOffsets.constFind(strStart);
+            if (itOffset == hashLastOffsets.constEnd())
+                itOffset = hashLastOffsets.insert(
+                    strStart, PieceOffsets(strStart, Metrics, nTabWidth).last());
+            nLastOffset = *itOffset;
+        }
+        nWidth = std::max(nWidth, nMargins + nLastOffset +
+                                      Metrics.horizontalAdvance(strLine.mid(nLastTab + 1)));
+    }
+    return std::min(nWidth, nMaxWidth);
 }
 
 void CScaleListDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& Option,

@@ -29,6 +29,10 @@ public:
     /// The room a line takes in a column: its text with tabs expanded, the
     /// margin before it and the gap that keeps it clear of the next column.
     static int NeededWidth(const QString& strLine, const QFontMetrics& Metrics, int nTabWidth);
+    /// The widest NeededWidth of the lines, kept within nMinWidth..nMaxWidth;
+    /// the lines after one that reaches nMaxWidth are not measured.
+    static int WidestNeededWidth(const QStringList& lstLines, const QFontMetrics& Metrics,
+                                 int nTabWidth, int nMinWidth, int nMaxWidth);
     /// The empty space kept at the right of every column.
     static int ColumnGap(const QFontMetrics& Metrics);
 

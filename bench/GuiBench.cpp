@@ -1,8 +1,8 @@
 // The editor's list with 10,000 scales: rebuilding it, moving the last scale
 // with Ctrl+Down, and opening a 10,000-scale multiple-scale file until the
-// list shows it. Each case reports the time per scale. Then the scale window
-// on that list: opening it with F3 and following the selection, each until
-// it has been painted.
+// list shows it, beside the core reading that file alone. Each case reports
+// the time per scale. Then the scale window on that list: opening it with F3
+// and following the selection, each until it has been painted.
 
 #include <benchmark/benchmark.h>
 
@@ -153,6 +153,24 @@ void BM_OpenMsfFile(benchmark::State& State)
     ReportPerScale(State);
 }
 BENCHMARK(BM_OpenMsfFile)->Unit(benchmark::kMillisecond);
+
+// The core's share of BM_OpenMsfFile: the same file read into a collection
+// that then replaces the previous one, without the list.
+void BM_ReadMsfFileCoreOnly(benchmark::State& State)
+{
+    const std::string strPath = (Fixture().Folder / "many.msf").string();
+    quenbar::CScaleCollection Held;
+    for (auto _ : State)
+    {
+        quenbar::CScaleCollection Read;
+        if (Read.ReadFromFile(strPath) != SCALE_COUNT)
+            State.SkipWithError("the file did not read");
+        Held.m_lstDatasets.clear();
+        Held.m_lstDatasets.splice(Held.m_lstDatasets.end(), Read.m_lstDatasets);
+    }
+    ReportPerScale(State);
+}
+BENCHMARK(BM_ReadMsfFileCoreOnly)->Unit(benchmark::kMillisecond);
 
 // F3 in the list with the window closed, until the window shows the scale
 // and has been painted.

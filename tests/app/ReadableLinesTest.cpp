@@ -2,6 +2,8 @@
 // columns grow with the longest line up to the width of the list, and a gap
 // keeps the columns apart.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
@@ -141,6 +143,77 @@ TEST(ListColumnGapTest, NeededWidthKeepsAGapAfterTheText)
         EXPECT_GT(CScaleListDelegate::NeededWidth(QString::fromUtf8(Case.pszLine), Metrics, nTab),
                   Case.nTextEnd + nGap)
             << Case.pszLine;
+}
+
+// The column width of a list is measured in one pass that measures each start
+// of a line (up to its last tab) once: it is the widest line's, within bounds.
+TEST(ListColumnGapTest, WidestNeededWidthIsTheWidestLineWithinTheBounds)
+{
+    const QFont Font;
+    const QFontMetrics Metrics(Font);
+    const int nTab = 40;
+    // Starts that repeat with other names, starts that share their first
+    // piece but not the rest, a line without tab, empty pieces.
+    const QStringList lstLines = {
+        QStringLiteral("ALL\tA"),
+        QStringLiteral("1-4,9\tPythagorean"),
+        QStringLiteral("ALL\tWerckmeister III"),
+        QStringLiteral("a\tb\tc"),
+        QStringLiteral("a\tbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\tc"),
+        QStringLiteral("1-4,9\tB"),
+        QStringLiteral("A name without channels at all"),
+        QString(),
+        QStringLiteral("ALL\t"),
+        QStringLiteral("a\tb\tcc"),
+    };
+    int nWidest = 0;
+    QStringList lstSoFar;
+    for (const QString& strLine : lstLines)
+    {
+        nWidest = std::max(nWidest, CScaleListDelegate::NeededWidth(strLine, Metrics, nTab));
+        lstSoFar.append(strLine);
+        EXPECT_EQ(CScaleListDelegate::WidestNeededWidth(lstSoFar, Metrics, nTab, 0, 100000),
+                  nWidest)
+            << lstSoFar.size() << " lines, the last: " << strLine.toStdString();
+    }
+    EXPECT_EQ(CScaleListDelegate::WidestNeededWidth(lstLines, Metrics, nTab, nWidest + 7, 100000),
+              nWidest + 7);
+    EXPECT_EQ(CScaleListDelegate::WidestNeededWidth(lstLines, Metrics, nTab, 0, nWidest - 1),
+              nWidest - 1);
+    EXPECT_EQ(CScaleListDelegate::WidestNeededWidth({}, Metrics, nTab, 11, 100), 11);
+}
+
+TEST(ListToolTipTest, TabsBecomeBlanksToTheNextEighthCharacterAndMarkupIsEscaped)
+{
+    const auto Blanks = [](int nCount) { return QString(nCount, QChar::Nbsp); };
+    const struct
+    {
+        QString strLine;
+        QString strShown;
+    } vCases[] = {
+        {QString(), QString()},
+        {QStringLiteral("ALL\tPelog"), QStringLiteral("ALL") + Blanks(5) + QStringLiteral("Pelog")},
+        {QStringLiteral("1-4,9\tA"), QStringLiteral("1-4,9") + Blanks(3) + QStringLiteral("A")},
+        {QStringLiteral("1234567\tB"), QStringLiteral("1234567") + Blanks(1) + QStringLiteral("B")},
+        {QStringLiteral("12345678\tC"),
+         QStringLiteral("12345678") + Blanks(8) + QStringLiteral("C")},
+        {QStringLiteral("\ta\tb\t"),
+         Blanks(8) + QStringLiteral("a") + Blanks(7) + QStringLiteral("b") + Blanks(7)},
+        {QStringLiteral("ALL\t<b>x</b> & \"y\" 'z'"),
+         QStringLiteral("ALL") + Blanks(5) +
+             QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; &quot;y&quot; 'z'")},
+        // Escaped characters count once, as shown; so does each half of a
+        // character outside the 16-bit range, as the line counts them.
+        {QStringLiteral("<&>\tx"),
+         QStringLiteral("&lt;&amp;&gt;") + Blanks(5) + QStringLiteral("x")},
+        {QStringLiteral("\u20ac\U0001D11E\tx"),
+         QStringLiteral("\u20ac\U0001D11E") + Blanks(5) + QStringLiteral("x")},
+    };
+    for (const auto& Case : vCases)
+        EXPECT_EQ(CScaleListBox::ToolTipOf(Case.strLine),
+                  QStringLiteral("<p style='white-space:pre'>") + Case.strShown +
+                      QStringLiteral("</p>"))
+            << Case.strLine.toStdString();
 }
 } // namespace
 } // namespace quenbar::test
