@@ -219,56 +219,169 @@ int MeasureMemory(const char* pszPath)
     return nRead > 0 ? 0 : 1;
 }
 
-void BM_PeakMemoryOf10000Datasets(benchmark::State& State)
+// Run as "quenbar_bench --read FILE": what a program that only reads a file
+// costs from start to exit, freeing the collection included.
+int ReadInFreshProcess(const char* pszPath)
 {
-    const fs::path Path = Fixture().Folder / "ten-thousand.msf";
+    CScaleCollection Collection;
+    const int nRead = Collection.ReadFromFile(pszPath);
+    std::printf("%d\n", nRead);
+    return nRead > 0 ? 0 : 1;
+}
+
+// Run as "quenbar_bench --getline FILE": the same bytes cut into lines.
+int GetlineInFreshProcess(const char* pszPath)
+{
+    std::ifstream Stream(pszPath, std::ios::binary);
+    std::string strLine;
+    long nLines = 0;
+    while (std::getline(Stream, strLine))
+        ++nLines;
+    std::printf("%ld\n", nLines);
+    return nLines > 0 ? 0 : 1;
+}
+
+// Runs this program again with one of the options above and returns what it
+// printed; empty when it could not run or failed.
+std::string RunSelf(const char* pszOption, const std::string& strPath)
+{
+    int anPipe[2];
+    if (::pipe(anPipe) != 0)
+        return {};
+    const pid_t nChild = ::fork();
+    if (nChild == 0)
     {
-        CScaleCollection Collection = quenbar::bench::MakeVariedCollection(MEMORY_DATASET_COUNT);
-        Collection.WriteToFile(Path.string(), FORMAT_VERSION_0, FORMAT_VERSION_2);
+        ::dup2(anPipe[1], STDOUT_FILENO);
+        ::close(anPipe[0]);
+        ::close(anPipe[1]);
+        char szSelf[] = "/proc/self/exe";
+        std::string strOption = pszOption;
+        std::string strArgument = strPath;
+        char* apszArgs[] = {szSelf, strOption.data(), strArgument.data(), nullptr};
+        ::execv(szSelf, apszArgs);
+        ::_exit(127);
     }
-    int nRead = 0;
-    std::size_t nHeapBytes = 0;
-    long nPeakBytes = 0;
+    ::close(anPipe[1]);
+    std::string strOutput;
+    char achBuffer[256];
+    ssize_t nLength = 0;
+    while ((nLength = ::read(anPipe[0], achBuffer, sizeof(achBuffer))) > 0)
+        strOutput.append(achBuffer, static_cast<std::size_t>(nLength));
+    ::close(anPipe[0]);
+    int nStatus = 0;
+    if (nChild < 0 || ::waitpid(nChild, &nStatus, 0) != nChild || !WIFEXITED(nStatus) ||
+        WEXITSTATUS(nStatus) != 0)
+        return {};
+    return strOutput;
+}
+
+// A file of datasets written by the writer into the fixture's folder once.
+const fs::path& WrittenFile(const char* pszName, CScaleCollection (*pMake)(int), int nCount)
+{
+    static std::vector<std::unique_ptr<fs::path>> s_vPaths;
+    const fs::path Path = Fixture().Folder / pszName;
+    for (const std::unique_ptr<fs::path>& pPath : s_vPaths)
+    {
+        if (*pPath == Path)
+            return *pPath;
+    }
+    pMake(nCount).WriteToFile(Path.string(), FORMAT_VERSION_0, FORMAT_VERSION_2);
+    s_vPaths.push_back(std::make_unique<fs::path>(Path));
+    return *s_vPaths.back();
+}
+
+const fs::path& WriterShapedFile()
+{
+    return WrittenFile("writer-shaped.msf", quenbar::bench::MakeWriterShapedCollection,
+                       DATASET_COUNT);
+}
+
+// A whole program reading the file, from its start to its exit: a fresh
+// process, so a fresh allocator and untouched pages every time, as a user
+// running the tool on a file meets them.
+void BM_ColdReadWriterShapedFile(benchmark::State& State)
+{
+    const std::string strPath = WriterShapedFile().string();
     for (auto _ : State)
     {
-        int anPipe[2];
-        if (::pipe(anPipe) != 0)
-        {
-            State.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t nChild = ::fork();
-        if (nChild == 0)
-        {
-            ::dup2(anPipe[1], STDOUT_FILENO);
-            ::close(anPipe[0]);
-            ::close(anPipe[1]);
-            const std::string strPath = Path.string();
-            char szSelf[] = "/proc/self/exe";
-            char szOption[] = "--measure-memory";
-            char* apszArgs[] = {szSelf, szOption, const_cast<char*>(strPath.c_str()), nullptr};
-            ::execv(szSelf, apszArgs);
-            ::_exit(127);
-        }
-        ::close(anPipe[1]);
-        char szOutput[128] = {};
-        const ssize_t nLength = ::read(anPipe[0], szOutput, sizeof(szOutput) - 1);
-        ::close(anPipe[0]);
-        int nStatus = 0;
-        ::waitpid(nChild, &nStatus, 0);
-        if (nLength <= 0 ||
-            std::sscanf(szOutput, "%d %zu %ld", &nRead, &nHeapBytes, &nPeakBytes) != 3 ||
-            nRead != MEMORY_DATASET_COUNT)
+        if (RunSelf("--read", strPath) != std::to_string(DATASET_COUNT) + "\n")
         {
             State.SkipWithError("the child could not read the file");
             break;
         }
     }
-    State.counters["heap_bytes/dataset"] = static_cast<double>(nHeapBytes) / MEMORY_DATASET_COUNT;
-    State.counters["peak_rss_bytes/dataset"] =
-        static_cast<double>(nPeakBytes) / MEMORY_DATASET_COUNT;
-    State.counters["file_bytes/dataset"] =
-        static_cast<double>(fs::file_size(Path)) / MEMORY_DATASET_COUNT;
+    ReportRates(State, fs::file_size(strPath));
+}
+
+// The same, cutting the same bytes into lines with std::getline.
+void BM_ColdGetlineWriterShapedFile(benchmark::State& State)
+{
+    const std::string strPath = WriterShapedFile().string();
+    for (auto _ : State)
+    {
+        if (RunSelf("--getline", strPath).empty())
+        {
+            State.SkipWithError("the child could not cut the file into lines");
+            break;
+        }
+    }
+    ReportRates(State, fs::file_size(strPath));
+}
+
+// The reading in this process again, on the writer-shaped file: warm memory.
+void BM_WarmReadWriterShapedFile(benchmark::State& State)
+{
+    const std::string strPath = WriterShapedFile().string();
+    for (auto _ : State)
+    {
+        auto pCollection = std::make_unique<CScaleCollection>();
+        if (pCollection->ReadFromFile(strPath) != DATASET_COUNT)
+            State.SkipWithError("reading failed");
+        benchmark::DoNotOptimize(*pCollection);
+        State.PauseTiming();
+        pCollection.reset();
+        State.ResumeTiming();
+    }
+    ReportRates(State, fs::file_size(strPath));
+}
+
+// Heap and peak resident size per dataset of a collection read in a fresh process.
+void MeasureMemoryOf(benchmark::State& State, const fs::path& Path, int nCount)
+{
+    int nRead = 0;
+    std::size_t nHeapBytes = 0;
+    long nPeakBytes = 0;
+    for (auto _ : State)
+    {
+        const std::string strOutput = RunSelf("--measure-memory", Path.string());
+        if (std::sscanf(strOutput.c_str(), "%d %zu %ld", &nRead, &nHeapBytes, &nPeakBytes) != 3 ||
+            nRead != nCount)
+        {
+            State.SkipWithError("the child could not read the file");
+            break;
+        }
+    }
+    const double dFileBytes = static_cast<double>(fs::file_size(Path));
+    State.counters["heap_bytes/dataset"] = static_cast<double>(nHeapBytes) / nCount;
+    State.counters["peak_rss_bytes/dataset"] = static_cast<double>(nPeakBytes) / nCount;
+    State.counters["file_bytes/dataset"] = dFileBytes / nCount;
+    State.counters["peak_rss/file_size"] = static_cast<double>(nPeakBytes) / dFileBytes;
+}
+
+void BM_PeakMemoryOf10000Datasets(benchmark::State& State)
+{
+    MeasureMemoryOf(
+        State,
+        WrittenFile("ten-thousand.msf", quenbar::bench::MakeVariedCollection, MEMORY_DATASET_COUNT),
+        MEMORY_DATASET_COUNT);
+}
+
+void BM_PeakMemoryOf10000WriterShapedDatasets(benchmark::State& State)
+{
+    MeasureMemoryOf(State,
+                    WrittenFile("ten-thousand-writer-shaped.msf",
+                                quenbar::bench::MakeWriterShapedCollection, MEMORY_DATASET_COUNT),
+                    MEMORY_DATASET_COUNT);
 }
 
 BENCHMARK(BM_ReadCollection)->Unit(benchmark::kMillisecond);
@@ -280,12 +393,20 @@ BENCHMARK(BM_WriteCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfstreamBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCollectionFileSafely)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOf10000Datasets)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryOf10000WriterShapedDatasets)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WarmReadWriterShapedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdReadWriterShapedFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdGetlineWriterShapedFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--measure-memory")
         return MeasureMemory(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--read")
+        return ReadInFreshProcess(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--getline")
+        return GetlineInFreshProcess(argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <sstream>
+#include <vector>
 
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
@@ -130,6 +131,44 @@ CScaleDataset MakeDataset(int nIndex, CRandom& Random)
     return Dataset;
 }
 } // namespace
+
+CScaleCollection MakeWriterShapedCollection(int nCount)
+{
+    CRandom Random(20261217);
+    CScaleCollection Collection;
+    for (int i = 0; i < nCount; ++i)
+    {
+        // Cents with every bit of a double in use, so the formulas the writer
+        // derives from them carry 17-digit numbers.
+        std::vector<double> vdCents(NOTE_COUNT);
+        double dCents = Random.Between(-50.0, 50.0);
+        for (double& d : vdCents)
+        {
+            d = dCents;
+            dCents += Random.Between(20.0, 180.0);
+        }
+        CScaleDataset Dataset;
+        Dataset.InitEqualTemperament(0, NOTE0_FREQ * Random.Between(0.9, 1.1));
+        for (int n = 0; n < NOTE_COUNT; ++n)
+        {
+            CTuningFormula Formula;
+            Formula.m_nNote = NOTE_COUNT - 1 - n;
+            Formula.m_Param1 = CFormulaParam(PARAM_ABS_NOTE, 0, 0.0);
+            Formula.m_dCents = vdCents[static_cast<std::size_t>(Formula.m_nNote)];
+            Dataset.AddFormula(Formula);
+        }
+        CScaleDataset Varied = MakeDataset(i, Random);
+        Dataset.m_strName = Varied.m_strName;
+        Dataset.m_strAuthor = Varied.m_strAuthor;
+        Dataset.m_strDescription = Varied.m_strDescription;
+        Dataset.m_strDate = Varied.m_strDate;
+        Dataset.m_lstKeyword = Varied.m_lstKeyword;
+        Dataset.m_lstComposition = Varied.m_lstComposition;
+        Dataset.m_lstChannelRanges = Varied.m_lstChannelRanges;
+        Collection.m_lstDatasets.push_back(Dataset);
+    }
+    return Collection;
+}
 
 CScaleCollection MakeVariedCollection(int nCount)
 {

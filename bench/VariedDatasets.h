@@ -10,6 +10,10 @@ namespace quenbar::bench
 {
 /// nCount datasets, the same for the same count on every run.
 CScaleCollection MakeVariedCollection(int nCount);
+/// nCount datasets of 128 notes with fractional cents of full precision, as a
+/// file written by the editor holds them: every tuning section is written, the
+/// functional one with 17-digit numbers. The same on every run.
+CScaleCollection MakeWriterShapedCollection(int nCount);
 /// The multiple-scale text of the collection, with line feeds.
 std::string CollectionText(CScaleCollection& Collection);
 } // namespace quenbar::bench
