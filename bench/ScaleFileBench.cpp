@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -384,6 +385,32 @@ void BM_PeakMemoryOf10000WriterShapedDatasets(benchmark::State& State)
                     MEMORY_DATASET_COUNT);
 }
 
+void BM_PeakMemoryOf100000MinimalDatasets(benchmark::State& State)
+{
+    constexpr int MINIMAL_DATASET_COUNT = 100000;
+    const fs::path Path = Fixture().Folder / "minimal.msf";
+    if (!fs::exists(Path))
+        std::ofstream(Path, std::ios::binary)
+            << quenbar::bench::MinimalDatasetsText(MINIMAL_DATASET_COUNT);
+    MeasureMemoryOf(State, Path, MINIMAL_DATASET_COUNT);
+}
+
+// Run as "quenbar_bench --write-sample varied|writer-shaped|minimal COUNT FILE":
+// writes the file a benchmark reads, to measure other programs on it.
+int WriteSample(const std::string& strKind, int nCount, const std::string& strPath)
+{
+    if (strKind == "minimal")
+    {
+        std::ofstream Stream(strPath, std::ios::binary);
+        Stream << quenbar::bench::MinimalDatasetsText(nCount);
+        return Stream.good() ? 0 : 1;
+    }
+    CScaleCollection Collection = strKind == "varied"
+                                      ? quenbar::bench::MakeVariedCollection(nCount)
+                                      : quenbar::bench::MakeWriterShapedCollection(nCount);
+    return Collection.WriteToFile(strPath, FORMAT_VERSION_0, FORMAT_VERSION_2) ? 0 : 1;
+}
+
 BENCHMARK(BM_ReadCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetlineBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineReaderOnly)->Unit(benchmark::kMillisecond);
@@ -394,6 +421,7 @@ BENCHMARK(BM_OfstreamBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCollectionFileSafely)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryOf10000Datasets)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryOf10000WriterShapedDatasets)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryOf100000MinimalDatasets)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WarmReadWriterShapedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdReadWriterShapedFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdGetlineWriterShapedFile)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -403,6 +431,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--measure-memory")
         return MeasureMemory(argv[2]);
+    if (argc == 5 && std::string(argv[1]) == "--write-sample")
+        return WriteSample(argv[2], std::atoi(argv[3]), argv[4]);
     if (argc == 3 && std::string(argv[1]) == "--read")
         return ReadInFreshProcess(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--getline")

@@ -179,6 +179,22 @@ CScaleCollection MakeVariedCollection(int nCount)
     return Collection;
 }
 
+std::string MinimalDatasetsText(int nCount)
+{
+    CRandom Random(20261218);
+    std::string strText = ";\n; Small scales\n;\n";
+    for (int i = 0; i < nCount; ++i)
+    {
+        strText += "\n[Scale Begin]\nFormat = \"";
+        strText += FORMAT_TAG;
+        strText += "\"\nFormatVersion = 200\n[Info]\nName = \"Scale " + std::to_string(i) +
+                   "\"\n[Functional Tuning]\nInitEqual = (69, " +
+                   std::to_string(415 + Random.Below(52)) + ")\nNote 64 = \"#=60 *5 /4\"\n" +
+                   "[Scale End]\n";
+    }
+    return strText;
+}
+
 std::string CollectionText(CScaleCollection& Collection)
 {
     std::ostringstream Stream;

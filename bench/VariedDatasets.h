@@ -14,6 +14,9 @@ CScaleCollection MakeVariedCollection(int nCount);
 /// file written by the editor holds them: every tuning section is written, the
 /// functional one with 17-digit numbers. The same on every run.
 CScaleCollection MakeWriterShapedCollection(int nCount);
+/// A multiple-scale text of nCount scales as small as a scale can usefully be:
+/// a name, equal temperament at some pitch and one formula.
+std::string MinimalDatasetsText(int nCount);
 /// The multiple-scale text of the collection, with line feeds.
 std::string CollectionText(CScaleCollection& Collection);
 } // namespace quenbar::bench

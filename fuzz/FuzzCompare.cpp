@@ -81,9 +81,9 @@ bool SameDatasetLists(const std::list<CScaleDataset>& lstA, const std::list<CSca
     return true;
 }
 
-std::list<CTuningFormula> WrittenFormulas(const std::list<CTuningFormula>& lstFormulas)
+CFormulaList WrittenFormulas(const CFormulaList& lstFormulas)
 {
-    std::list<CTuningFormula> lstWritten;
+    CFormulaList lstWritten;
     for (const CTuningFormula& Formula : lstFormulas)
     {
         if (!Formula.ToText().empty())
@@ -92,7 +92,7 @@ std::list<CTuningFormula> WrittenFormulas(const std::list<CTuningFormula>& lstFo
     return lstWritten;
 }
 
-bool SameFormulaLists(const std::list<CTuningFormula>& lstA, const std::list<CTuningFormula>& lstB)
+bool SameFormulaLists(const CFormulaList& lstA, const CFormulaList& lstB)
 {
     if (lstA.size() != lstB.size())
         return false;

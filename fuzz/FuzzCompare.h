@@ -25,9 +25,9 @@ bool SameDataset(const CScaleDataset& A, const CScaleDataset& B);
 /// SameDataset for every entry of two lists of the same length.
 bool SameDatasetLists(const std::list<CScaleDataset>& lstA, const std::list<CScaleDataset>& lstB);
 /// The formulas that the writer puts on a line: those with a non-empty text.
-std::list<CTuningFormula> WrittenFormulas(const std::list<CTuningFormula>& lstFormulas);
+CFormulaList WrittenFormulas(const CFormulaList& lstFormulas);
 /// SameFormula for every entry of two lists of the same length.
-bool SameFormulaLists(const std::list<CTuningFormula>& lstA, const std::list<CTuningFormula>& lstB);
+bool SameFormulaLists(const CFormulaList& lstA, const CFormulaList& lstB);
 /// The number in front of "Line N: " in a reader's message, or -1 when the
 /// message has none. Aborts on a "Line " prefix without "N: ".
 long long MessageLineNumber(const std::string& strError);

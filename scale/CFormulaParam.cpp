@@ -6,7 +6,7 @@
 
 namespace quenbar
 {
-bool CFormulaParam::Parse(const std::string& strText, int& nPos)
+bool CFormulaParam::Parse(std::string_view strText, int& nPos)
 {
     if (nPos < 0 || static_cast<std::size_t>(nPos) >= strText.size())
         return false;

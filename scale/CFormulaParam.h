@@ -3,6 +3,7 @@
 // frequency of an absolute note or of a note at an offset from the computed one.
 
 #include <string>
+#include <string_view>
 
 namespace quenbar
 {
@@ -24,7 +25,7 @@ public:
 
     /// Reads "=N", ">N" or a number at nPos of strText (white space already
     /// removed) and advances nPos past it. False when no number was read.
-    bool Parse(const std::string& strText, int& nPos);
+    bool Parse(std::string_view strText, int& nPos);
     /// "=N", ">N" or the number as FloatToString writes it.
     std::string ToText() const;
 

@@ -21,6 +21,7 @@
 
 #include "scale/CChannelRange.h"
 #include "scale/CErrorInfo.h"
+#include "scale/CFormulaList.h"
 #include "scale/CTuningFormula.h"
 
 namespace quenbar
@@ -128,7 +129,7 @@ public:
     int m_nBaseNote = 69;
     double m_dBaseFreq = 440.0;
     std::vector<double> m_vdFreq;
-    std::list<CTuningFormula> m_lstFormulas;
+    CFormulaList m_lstFormulas;
     std::vector<int> m_vnKeyMap;
     int m_nLoopSize = 0;
 };

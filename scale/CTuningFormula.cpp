@@ -1,5 +1,6 @@
 #include "scale/CTuningFormula.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -91,13 +92,31 @@ void CTuningFormula::Reset()
     m_nNote = nNote;
 }
 
-bool CTuningFormula::Parse(std::string strText)
+bool CTuningFormula::Parse(std::string_view strWritten)
 {
     Reset();
-    RemoveWhitespace(strText);
+    // White space may stand anywhere, even inside numbers, so it goes before
+    // parsing. Formula texts are short: the copy without it stays on the stack
+    // unless the text is long.
+    constexpr std::size_t STACK_TEXT = 256;
+    std::array<char, STACK_TEXT> achStack;
+    std::string strLong;
+    char* const pOut =
+        strWritten.size() <= STACK_TEXT ? achStack.data() : strLong.assign(strWritten).data();
+    std::size_t nLength = 0;
+    for (const char ch : strWritten)
+    {
+        if (!IsSpaceChar(ch))
+            pOut[nLength++] = ch;
+    }
     // The cursor is an int; a formula that long is no formula.
-    if (strText.size() > static_cast<std::size_t>(INT32_MAX))
+    if (nLength > static_cast<std::size_t>(INT32_MAX))
         return false;
+    return ParseCompact(std::string_view(pOut, nLength));
+}
+
+bool CTuningFormula::ParseCompact(std::string_view strText)
+{
     const int nLength = static_cast<int>(strText.size());
     int nPos = 0;
     while (nPos < nLength)

@@ -6,6 +6,7 @@
 //   or the rescale form "!F": scale the whole table so that note b sounds at F.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scale/CFormulaParam.h"
@@ -24,7 +25,7 @@ public:
     void Reset();
     /// Reads a formula text for the note in m_nNote, which the caller sets first.
     /// False when the text is no formula or an operand reaches outside 0..127.
-    bool Parse(std::string strText);
+    bool Parse(std::string_view strText);
     /// The formula text as written to files; "" for the identity formula.
     std::string ToText() const;
     /// Applies the formula in place to a table of NOTE_COUNT frequencies.
@@ -46,5 +47,9 @@ public:
     double m_dCents = 0.0;
     CFormulaParam m_Param2{PARAM_VALUE, 0, 0.0};
     int m_nCount = 0;
+
+private:
+    /// Parse on a text without white space.
+    bool ParseCompact(std::string_view strText);
 };
 } // namespace quenbar

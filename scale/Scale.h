@@ -7,6 +7,7 @@
 #include "scale/CChannelRange.h"
 #include "scale/CDescriptiveField.h"
 #include "scale/CErrorInfo.h"
+#include "scale/CFormulaList.h"
 #include "scale/CFormulaParam.h"
 #include "scale/CNoteTable.h"
 #include "scale/CScaleDataset.h"

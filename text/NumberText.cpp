@@ -17,14 +17,14 @@ namespace
 // arithmetic on them safe for any number of digits.
 constexpr std::int64_t EXPONENT_LIMIT = 1000000000;
 
-std::size_t SkipSpace(const std::string& strText, std::size_t nPos)
+std::size_t SkipSpace(std::string_view strText, std::size_t nPos)
 {
     while (nPos < strText.size() && IsSpaceChar(strText[nPos]))
         ++nPos;
     return nPos;
 }
 
-std::size_t SkipDigits(const std::string& strText, std::size_t nPos)
+std::size_t SkipDigits(std::string_view strText, std::size_t nPos)
 {
     while (nPos < strText.size() && IsDigitChar(strText[nPos]))
         ++nPos;
@@ -33,7 +33,7 @@ std::size_t SkipDigits(const std::string& strText, std::size_t nPos)
 
 // The decimal exponent of the first significant digit of a number that
 // std::from_chars found out of range: above 0 it overflowed, otherwise it underflowed.
-std::int64_t LeadingDecimalExponent(const std::string& strText, std::size_t nIntBegin,
+std::int64_t LeadingDecimalExponent(std::string_view strText, std::size_t nIntBegin,
                                     std::size_t nIntEnd, std::size_t nFracBegin,
                                     std::size_t nFracEnd, std::size_t nExpBegin,
                                     std::size_t nExpEnd)
@@ -103,7 +103,7 @@ std::string NonFiniteText(double dValue)
 }
 } // namespace
 
-bool ScanFloat(const std::string& strText, int& nPos, double& dResult)
+bool ScanFloat(std::string_view strText, int& nPos, double& dResult)
 {
     dResult = 0.0;
     if (nPos < 0 || static_cast<std::size_t>(nPos) > strText.size())
@@ -166,7 +166,7 @@ bool ScanFloat(const std::string& strText, int& nPos, double& dResult)
     return true;
 }
 
-bool ScanInteger(const std::string& strText, int& nPos, int& nResult)
+bool ScanInteger(std::string_view strText, int& nPos, int& nResult)
 {
     nResult = 0;
     if (nPos < 0 || static_cast<std::size_t>(nPos) > strText.size())

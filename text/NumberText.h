@@ -3,6 +3,7 @@
 // process locale is, and that accept only the decimal grammar of the format.
 
 #include <string>
+#include <string_view>
 
 namespace quenbar
 {
@@ -10,10 +11,10 @@ namespace quenbar
 /// space skipped) at nPos and advances nPos past it. Refuses "inf", "nan",
 /// hexadecimal numbers and numbers that overflow to infinity: false, nPos unchanged,
 /// dResult 0. Underflow gives 0 or a denormal.
-bool ScanFloat(const std::string& strText, int& nPos, double& dResult);
+bool ScanFloat(std::string_view strText, int& nPos, double& dResult);
 /// Reads a base-10 integer with optional sign at nPos and advances nPos past it.
 /// Values beyond 32 bits saturate to INT_MIN / INT_MAX.
-bool ScanInteger(const std::string& strText, int& nPos, int& nResult);
+bool ScanInteger(std::string_view strText, int& nPos, int& nResult);
 
 /// 17 significant digits, the formula-text form: "3.", "0.10000000000000001", "1.e-002".
 std::string FloatToString(double dValue);

@@ -55,9 +55,9 @@ std::size_t SkipSpace(const std::string& strText, std::size_t nPos)
 // them in [Functional Tuning]: note n = note 0 raised by its cents. Note 0 comes
 // last, so every other formula still sees note 0 at the base frequency.
 template <typename TCents>
-void RebuildFormulas(std::list<CTuningFormula>& lstFormulas,
-                     const std::array<TCents, NOTE_COUNT>& aCents)
+void RebuildFormulas(CFormulaList& lstFormulas, const std::array<TCents, NOTE_COUNT>& aCents)
 {
+    lstFormulas.reserve(NOTE_COUNT);
     for (int n = NOTE_COUNT - 1; n >= 0; --n)
     {
         CTuningFormula Formula;
@@ -270,6 +270,10 @@ bool CDatasetReader::ReadFunctionalTuningKey(int nKey, int nNote)
         Formula.m_nNote = nNote;
         if (!Formula.Parse(m_strText))
             return Fail(FORMULA_ERROR);
+        // Room for a formula per note at once: growing the list step by step
+        // costs more allocations than the list itself. Finish gives back the rest.
+        if (m_Dataset.m_lstFormulas.empty())
+            m_Dataset.m_lstFormulas.reserve(NOTE_COUNT + 1);
         m_Dataset.AddFormula(Formula);
     }
     else if (nKey == KEY_INIT_EQUAL)
@@ -363,6 +367,7 @@ int CDatasetReader::Finish()
         FinishExactTuning();
         break;
     case SECTION_FUNCTIONAL_TUNING:
+        m_Dataset.m_lstFormulas.Compact();
         break;
     default:
         Fail(NO_TUNING_DATA);

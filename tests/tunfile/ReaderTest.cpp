@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <sstream>
@@ -157,6 +158,23 @@ TEST(ReaderTest, AbsoluteTuningsBecomeFormulasFromNote127Down)
     EXPECT_TRUE(ExpectReads(Lines({"[Tuning]", "Note 0 = 50"}), Check));
     EXPECT_TRUE(ExpectReads(
         Lines({"[Exact Tuning]", "BaseFreq = 261.5", "Note 0 = 50.0", "Note 127 = 12700"}), Check));
+}
+
+// A table of cents becomes 128 formulas of two words each, in one block:
+// the reason the list exists, so a regression to a node per formula shows here.
+TEST(ReaderTest, ATableOfCentsTakesTwoWordsAFormula)
+{
+    std::string strText = "[Exact Tuning]\n";
+    for (int n = 0; n < 128; ++n)
+        strText += "Note " + std::to_string(n) + " = " + std::to_string(100 * n + 1) + ".5\n";
+    std::istringstream Stream(strText);
+    CLineReader Reader;
+    CScaleDataset Dataset;
+    ASSERT_EQ(Dataset.ReadFromStream(Stream, Reader), 1) << Dataset.m_Error.GetError();
+    ASSERT_EQ(Dataset.m_lstFormulas.size(), 128u);
+    EXPECT_LE(Dataset.m_lstFormulas.MemoryBytes(), 128u * 2 * sizeof(std::uint64_t));
+    EXPECT_EQ(Dataset.m_lstFormulas.front().ToText(), "#=0 %12701.5");
+    EXPECT_EQ(Dataset.m_lstFormulas.back().ToText(), "#=0 %1.5");
 }
 
 TEST(ReaderTest, VersionCompliance)

@@ -1,0 +1,156 @@
+// The packed list of formulas: every field of every formula comes back bit
+// for bit, in order, and the list compares, copies and clears as a list of
+// formulas does.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "scale/CFormulaList.h"
+
+namespace quenbar
+{
+namespace
+{
+CTuningFormula MakeFormula(int nNote)
+{
+    CTuningFormula Formula;
+    Formula.m_nNote = nNote;
+    return Formula;
+}
+
+// One formula of each shape a list must keep: the identity, the forms a file
+// gives, and values no file gives but a caller can set.
+std::vector<CTuningFormula> Shapes()
+{
+    std::vector<CTuningFormula> vShapes;
+    vShapes.push_back(MakeFormula(0));
+
+    CTuningFormula Cents = MakeFormula(127);
+    Cents.m_Param1 = CFormulaParam(PARAM_ABS_NOTE, 0, 0.0);
+    Cents.m_dCents = 12700.000000000002;
+    vShapes.push_back(Cents);
+
+    CTuningFormula Rescale = MakeFormula(69);
+    Rescale.m_dFreq = 440.0;
+    vShapes.push_back(Rescale);
+
+    CTuningFormula Everything = MakeFormula(12);
+    Everything.m_dFreq = 0.5;
+    Everything.m_Param1 = CFormulaParam(PARAM_REL_NOTE, -12, 3.25);
+    Everything.m_dMul = 5.0;
+    Everything.m_dDiv = 4.0;
+    Everything.m_dCents = -3.5;
+    Everything.m_Param2 = CFormulaParam(PARAM_ABS_NOTE, 60, -1.0);
+    Everything.m_nCount = -999;
+    vShapes.push_back(Everything);
+
+    CTuningFormula Added = MakeFormula(5);
+    Added.m_Param2 = CFormulaParam(PARAM_VALUE, 0, 1.25);
+    Added.m_nCount = 20;
+    vShapes.push_back(Added);
+
+    // Negative zero and not-a-number differ from the identity's fields only in
+    // their bits; extreme notes, counts and kinds only outside the usual range.
+    CTuningFormula Odd = MakeFormula(INT_MIN);
+    Odd.m_dCents = -0.0;
+    Odd.m_dMul = std::numeric_limits<double>::quiet_NaN();
+    Odd.m_Param1 = CFormulaParam(INT_MAX, INT_MIN, 0.0);
+    Odd.m_Param2 = CFormulaParam(-7, INT_MAX, std::numeric_limits<double>::infinity());
+    Odd.m_nCount = INT_MAX;
+    vShapes.push_back(Odd);
+
+    // Operands at the edges of what fits beside the note, and just beyond.
+    CTuningFormula Edges = MakeFormula(64);
+    Edges.m_Param1 = CFormulaParam(PARAM_REL_NOTE, -128, 0.0);
+    Edges.m_Param2 = CFormulaParam(3, 127, 0.0);
+    vShapes.push_back(Edges);
+    CTuningFormula Beyond = MakeFormula(64);
+    Beyond.m_Param1 = CFormulaParam(4, 0, 0.0);
+    Beyond.m_Param2 = CFormulaParam(PARAM_ABS_NOTE, 128, 0.0);
+    vShapes.push_back(Beyond);
+    CTuningFormula Below = MakeFormula(64);
+    Below.m_Param1 = CFormulaParam(PARAM_REL_NOTE, -129, 2.0);
+    vShapes.push_back(Below);
+
+    vShapes.push_back(MakeFormula(INT_MAX));
+    return vShapes;
+}
+
+std::uint64_t Bits(double d)
+{
+    return std::bit_cast<std::uint64_t>(d);
+}
+
+::testing::AssertionResult SameBits(const CTuningFormula& A, const CTuningFormula& B)
+{
+    const auto SameParam = [](const CFormulaParam& P, const CFormulaParam& Q)
+    {
+        return P.m_nKind == Q.m_nKind && P.m_nNote == Q.m_nNote &&
+               Bits(P.m_dValue) == Bits(Q.m_dValue);
+    };
+    if (A.m_nNote == B.m_nNote && Bits(A.m_dFreq) == Bits(B.m_dFreq) &&
+        SameParam(A.m_Param1, B.m_Param1) && Bits(A.m_dMul) == Bits(B.m_dMul) &&
+        Bits(A.m_dDiv) == Bits(B.m_dDiv) && Bits(A.m_dCents) == Bits(B.m_dCents) &&
+        SameParam(A.m_Param2, B.m_Param2) && A.m_nCount == B.m_nCount)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << A.ToText() << "' at " << A.m_nNote
+                                         << " came back as '" << B.ToText() << "' at " << B.m_nNote;
+}
+
+TEST(CFormulaListTest, KeepsEveryFieldOfEveryFormulaInOrder)
+{
+    const std::vector<CTuningFormula> vShapes = Shapes();
+    CFormulaList List;
+    EXPECT_TRUE(List.empty());
+    EXPECT_EQ(List.begin(), List.end());
+    for (const CTuningFormula& Formula : vShapes)
+        List.push_back(Formula);
+
+    ASSERT_EQ(List.size(), vShapes.size());
+    EXPECT_FALSE(List.empty());
+    std::size_t i = 0;
+    for (const CTuningFormula& Formula : List)
+        EXPECT_TRUE(SameBits(vShapes.at(i++), Formula)) << "formula " << i;
+    EXPECT_EQ(i, vShapes.size());
+    EXPECT_TRUE(SameBits(List.front(), vShapes.front()));
+    EXPECT_TRUE(SameBits(List.back(), vShapes.back()));
+    EXPECT_EQ(List.begin()->m_nNote, 0);
+    EXPECT_EQ(std::next(List.begin())->m_nNote, 127);
+}
+
+TEST(CFormulaListTest, ComparesCopiesAndClearsAsAListOfFormulas)
+{
+    CTuningFormula Zero = MakeFormula(3);
+    CTuningFormula NegativeZero = MakeFormula(3);
+    NegativeZero.m_dCents = -0.0;
+    CTuningFormula NotANumber = MakeFormula(3);
+    NotANumber.m_dDiv = std::numeric_limits<double>::quiet_NaN();
+
+    // Formulas compare by value: -0.0 equals 0.0, and not-a-number equals nothing.
+    EXPECT_EQ(CFormulaList({Zero}), CFormulaList({NegativeZero}));
+    EXPECT_NE(CFormulaList({NotANumber}), CFormulaList({NotANumber}));
+    EXPECT_NE(CFormulaList({Zero}), CFormulaList({Zero, Zero}));
+    EXPECT_NE(CFormulaList({Zero, NegativeZero}), CFormulaList({Zero, MakeFormula(4)}));
+
+    CFormulaList Original = {Zero, NegativeZero};
+    CFormulaList Copy = Original;
+    Original.push_back(MakeFormula(9));
+    EXPECT_EQ(Copy.size(), 2u);
+    EXPECT_EQ(Original.back().m_nNote, 9);
+    EXPECT_EQ(Copy.back().m_nNote, 3);
+
+    Original.clear();
+    EXPECT_TRUE(Original.empty());
+    EXPECT_EQ(Original.begin(), Original.end());
+    Original = {MakeFormula(42)};
+    ASSERT_EQ(Original.size(), 1u);
+    EXPECT_EQ(Original.front().m_nNote, 42);
+    EXPECT_EQ(Original.back().m_nNote, 42);
+}
+} // namespace
+} // namespace quenbar
