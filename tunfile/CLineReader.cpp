@@ -22,9 +22,9 @@ namespace
 {
 constexpr std::string::size_type LINE_BUFFER_RESERVE = 1000;
 constexpr char LINE_END_UNKNOWN = '@';
-// Larger than the stream buffers of files and strings hand out at once, so one
-// piece is usually all they hold.
-constexpr std::size_t CHUNK_SIZE = 16384;
+// As large as the largest stream buffer a reader here sets up, so one piece is
+// usually all a buffer holds.
+constexpr std::size_t CHUNK_SIZE = 65536;
 
 using Traits = std::istream::traits_type;
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "text/IntToString.h"
 #include "tunfile/CLineReader.h"
@@ -14,6 +15,7 @@ namespace quenbar
 namespace
 {
 constexpr int SEPARATOR_WIDTH = 70;
+constexpr std::size_t FILE_BUFFER_SIZE = 65536;
 
 std::string MultipleScaleHeader()
 {
@@ -44,7 +46,11 @@ std::string ScaleLabel(int nPosition, const CScaleDataset& Dataset)
 
 int CScaleCollection::ReadFromFile(const std::string& strPath)
 {
+    // Multiple-scale files run to megabytes: a buffer eight times the stream's
+    // own saves most of the system calls of reading them. It outlives the stream.
+    std::vector<char> vchBuffer(FILE_BUFFER_SIZE);
     std::ifstream Stream;
+    Stream.rdbuf()->pubsetbuf(vchBuffer.data(), static_cast<std::streamsize>(vchBuffer.size()));
     if (!OpenRegularFileForReading(strPath, Stream))
     {
         m_Error.SetError(ERROR_OPENING_FILE);
