@@ -128,6 +128,28 @@ bool CLineReader::FillChunk(std::istream& Stream, std::streambuf& Buffer)
     }
 }
 
+bool CLineReader::ReadLineAfterEmpty(std::istream& Stream, int& nLine)
+{
+    // Only bytes of the stream that the chunk already holds, and only once the
+    // counted kind of line end is known, so ReadLine still decides it.
+    if (m_chLineEnd != LINE_END_UNKNOWN && Stream.rdbuf() == m_pChunkSource)
+    {
+        const char* const pChunk = m_vchChunk.data();
+        std::size_t nPos = m_nChunkPos;
+        while (nPos != m_nChunkEnd && IsLineEnd(pChunk[nPos]))
+        {
+            if (pChunk[nPos] == m_chLineEnd && m_nLineCount < INT_MAX)
+            {
+                ++m_nLineCount;
+                nLine = m_nLineCount;
+            }
+            ++nPos;
+        }
+        m_nChunkPos = nPos;
+    }
+    return ReadLine(Stream, nLine);
+}
+
 bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
 {
     m_strLine.clear();

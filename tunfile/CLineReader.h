@@ -28,6 +28,12 @@ public:
     /// already exhausted. Stores the line number into nLine at every counted line end.
     bool ReadLine(std::istream& Stream, int& nLine);
 
+    /// ReadLine after passing over the empty lines that the bytes already taken
+    /// from the stream begin with, counted as ReadLine counts them: the line
+    /// feed of every CR LF pair, say. For readers that skip empty lines anyway;
+    /// empty lines may still come, from the stream or trimmed.
+    bool ReadLineAfterEmpty(std::istream& Stream, int& nLine);
+
     /// True when the stream reported a read error (badbit), as opposed to its end.
     bool HadReadError() const { return m_bReadError; }
 

@@ -434,7 +434,7 @@ int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
 
     CDatasetReader Reading(*this);
     std::string& strLine = Reader.m_strLine;
-    while (Reader.ReadLine(Stream, m_nLine))
+    while (Reader.ReadLineAfterEmpty(Stream, m_nLine))
     {
         if (strLine.empty() || strLine.front() == ';')
             continue;

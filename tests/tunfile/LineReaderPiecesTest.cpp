@@ -106,12 +106,12 @@ std::vector<SLineSeen> ReadByteByByte(const std::string& strText)
     return vSeen;
 }
 
-std::vector<SLineSeen> ReadWithReader(std::istream& Stream)
+std::vector<SLineSeen> ReadWithReader(std::istream& Stream, bool bAfterEmpty = false)
 {
     CLineReader Reader;
     std::vector<SLineSeen> vSeen;
     int nLine = -99;
-    while (Reader.ReadLine(Stream, nLine))
+    while (bAfterEmpty ? Reader.ReadLineAfterEmpty(Stream, nLine) : Reader.ReadLine(Stream, nLine))
         vSeen.push_back({Reader.m_strLine, nLine});
     vSeen.push_back({"<end>", nLine});
     EXPECT_FALSE(Reader.HadReadError());
@@ -155,6 +155,32 @@ TEST(CLineReaderPiecesTest, AnyPiecesGiveTheLinesOfByteByByteReading)
             CPieceBuffer Buffer(strText, nMax);
             std::istream Stream(&Buffer);
             EXPECT_TRUE(ReadWithReader(Stream) == vExpected)
+                << "pieces of up to " << nMax << " bytes, text of " << strText.size();
+        }
+    }
+}
+
+std::vector<SLineSeen> WithoutEmptyLines(std::vector<SLineSeen> vSeen)
+{
+    std::erase_if(vSeen, [](const SLineSeen& Seen) { return Seen.strLine.empty(); });
+    return vSeen;
+}
+
+// Passing over empty lines ahead changes neither the other lines nor any line
+// number, wherever the pieces of the stream end.
+TEST(CLineReaderPiecesTest, SkippingEmptyLinesKeepsTheOthersAndTheirNumbers)
+{
+    std::vector<std::string> vstrTexts = Texts();
+    vstrTexts.push_back("a\r\n\r\n\r\nb\r\n\n\rc\r\n\r\n");
+    vstrTexts.push_back(std::string("\n\n\0x\n\n\n\0\0y\n", 13));
+    for (const std::string& strText : vstrTexts)
+    {
+        const std::vector<SLineSeen> vExpected = WithoutEmptyLines(ReadByteByByte(strText));
+        for (const std::size_t nMax : {0u, 1u, 2u, 3u, 4096u, 20000u})
+        {
+            CPieceBuffer Buffer(strText, nMax);
+            std::istream Stream(&Buffer);
+            EXPECT_TRUE(WithoutEmptyLines(ReadWithReader(Stream, true)) == vExpected)
                 << "pieces of up to " << nMax << " bytes, text of " << strText.size();
         }
     }
