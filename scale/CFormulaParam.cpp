@@ -21,16 +21,27 @@ bool CFormulaParam::Parse(std::string_view strText, int& nPos)
     return ScanFloat(strText, nPos, m_dValue);
 }
 
-std::string CFormulaParam::ToText() const
+void CFormulaParam::AppendText(std::string& strOut) const
 {
     switch (m_nKind)
     {
     case PARAM_ABS_NOTE:
-        return "=" + IntToString(m_nNote);
     case PARAM_REL_NOTE:
-        return ">" + IntToString(m_nNote);
-    default:
-        return FormulaNumberText(m_dValue);
+    {
+        strOut += m_nKind == PARAM_ABS_NOTE ? '=' : '>';
+        AppendInteger(strOut, m_nNote);
+        break;
     }
+    default:
+        AppendFormulaNumberText(strOut, m_dValue);
+        break;
+    }
+}
+
+std::string CFormulaParam::ToText() const
+{
+    std::string strText;
+    AppendText(strText);
+    return strText;
 }
 } // namespace quenbar

@@ -28,6 +28,8 @@ public:
     bool Parse(std::string_view strText, int& nPos);
     /// "=N", ">N" or the number as FloatToString writes it.
     std::string ToText() const;
+    /// ToText's text appended to strOut.
+    void AppendText(std::string& strOut) const;
 
     bool operator==(const CFormulaParam&) const = default;
 

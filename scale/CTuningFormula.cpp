@@ -195,31 +195,57 @@ bool CTuningFormula::IsWritable() const
 
 std::string CTuningFormula::ToText() const
 {
-    if (m_dFreq > 0.0)
-        return "!" + FormulaNumberText(m_dFreq);
-
     std::string strText;
-    strText.reserve(64);
-    const auto AppendItem = [&strText](const char* pszOperator, const std::string& strOperand)
+    AppendText(strText);
+    return strText;
+}
+
+void CTuningFormula::AppendText(std::string& strOut) const
+{
+    if (m_dFreq > 0.0)
     {
-        strText += pszOperator;
-        strText += strOperand;
+        strOut += '!';
+        AppendFormulaNumberText(strOut, m_dFreq);
+        return;
+    }
+    // Items of an operator and its operand, a blank between two of them.
+    const std::size_t nStart = strOut.size();
+    const auto Operator = [&strOut, nStart](char chOperator)
+    {
+        if (strOut.size() != nStart)
+            strOut += ' ';
+        strOut += chOperator;
     };
     if (!(m_Param1.m_nKind == PARAM_REL_NOTE && m_Param1.m_nNote == 0))
-        AppendItem(" #", m_Param1.ToText());
+    {
+        Operator('#');
+        m_Param1.AppendText(strOut);
+    }
     if (m_dMul != 1.0)
-        AppendItem(" *", FormulaNumberText(m_dMul));
+    {
+        Operator('*');
+        AppendFormulaNumberText(strOut, m_dMul);
+    }
     if (m_dDiv != 1.0)
-        AppendItem(" /", FormulaNumberText(m_dDiv));
+    {
+        Operator('/');
+        AppendFormulaNumberText(strOut, m_dDiv);
+    }
     if (m_dCents != 0.0)
-        AppendItem(" %", FormulaNumberText(m_dCents));
+    {
+        Operator('%');
+        AppendFormulaNumberText(strOut, m_dCents);
+    }
     if (!(m_Param2.m_nKind == PARAM_VALUE && m_Param2.m_dValue == 0.0))
-        AppendItem(" +", m_Param2.ToText());
+    {
+        Operator('+');
+        m_Param2.AppendText(strOut);
+    }
     if (m_nCount != 0)
-        AppendItem(" ~", IntToString(m_nCount));
-    if (!strText.empty())
-        strText.erase(0, 1);
-    return strText;
+    {
+        Operator('~');
+        AppendInteger(strOut, m_nCount);
+    }
 }
 
 void CTuningFormula::ApplyTo(std::vector<double>& vdFreq) const

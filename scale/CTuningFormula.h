@@ -28,6 +28,8 @@ public:
     bool Parse(std::string_view strText);
     /// The formula text as written to files; "" for the identity formula.
     std::string ToText() const;
+    /// ToText's text appended to strOut.
+    void AppendText(std::string& strOut) const;
     /// Applies the formula in place to a table of NOTE_COUNT frequencies.
     void ApplyTo(std::vector<double>& vdFreq) const;
     /// True when every operand note that ApplyTo reads lies in 0..127 (always

@@ -10,10 +10,18 @@
 
 namespace quenbar
 {
-inline std::string FormulaNumberText(double dValue)
+inline void AppendFormulaNumberText(std::string& strOut, double dValue)
 {
     if (dValue == 0.0 && std::signbit(dValue))
-        return "-0.";
-    return FloatToString(dValue);
+        strOut += "-0.";
+    else
+        AppendFloatText(strOut, dValue);
+}
+
+inline std::string FormulaNumberText(double dValue)
+{
+    std::string strText;
+    AppendFormulaNumberText(strText, dValue);
+    return strText;
 }
 } // namespace quenbar

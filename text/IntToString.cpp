@@ -10,4 +10,11 @@ std::string IntToString(std::int64_t nValue)
     const auto Result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), nValue);
     return std::string(szBuffer, Result.ptr);
 }
+
+void AppendInteger(std::string& strOut, std::int64_t nValue)
+{
+    char szBuffer[24];
+    const auto Result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), nValue);
+    strOut.append(szBuffer, Result.ptr);
+}
 } // namespace quenbar

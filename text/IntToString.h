@@ -7,4 +7,6 @@
 namespace quenbar
 {
 std::string IntToString(std::int64_t nValue);
+/// IntToString's text appended to strOut.
+void AppendInteger(std::string& strOut, std::int64_t nValue);
 } // namespace quenbar

@@ -1,5 +1,6 @@
 #include "text/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -64,42 +65,115 @@ std::int64_t LeadingDecimalExponent(std::string_view strText, std::size_t nIntBe
     return 0;
 }
 
-std::string ExponentText(int nExponent)
-{
-    std::string strText(1, nExponent < 0 ? '-' : '+');
-    const std::string strDigits = IntToString(nExponent < 0 ? -nExponent : nExponent);
-    if (strDigits.size() < 3)
-        strText.append(3 - strDigits.size(), '0');
-    return strText + strDigits;
-}
+// The texts are built in a buffer on the stack: the writer formats hundreds of
+// numbers per dataset, and a string or two for each showed in its profile.
+// No text below is longer than this.
+constexpr std::size_t NUMBER_TEXT_MAX = 48;
 
 // The exponent that std::to_chars wrote after the "e": a sign and digits.
-int ParseExponent(const std::string& strText, std::size_t nAfterE)
+int ParseExponent(const char* p, const char* pEnd)
 {
-    const bool bNegative = strText[nAfterE] == '-';
+    const bool bNegative = *p == '-';
     int nValue = 0;
-    for (std::size_t i = nAfterE + 1; i < strText.size(); ++i)
-        nValue = nValue * 10 + (strText[i] - '0');
+    for (++p; p != pEnd; ++p)
+        nValue = nValue * 10 + (*p - '0');
     return bNegative ? -nValue : nValue;
 }
 
-// Removes the zeros at the end of the fraction; the decimal point itself stays.
-void TrimFractionZeros(std::string& strText)
+// A sign and at least three digits: "+010", "-308".
+char* WriteExponent(char* pOut, int nExponent)
 {
-    const std::size_t nPoint = strText.find('.');
-    if (nPoint == std::string::npos)
-        return;
-    std::size_t nEnd = strText.size();
-    while (nEnd > nPoint + 1 && strText[nEnd - 1] == '0')
-        --nEnd;
-    strText.erase(nEnd);
+    *pOut++ = nExponent < 0 ? '-' : '+';
+    const int nMagnitude = nExponent < 0 ? -nExponent : nExponent;
+    if (nMagnitude < 100)
+        *pOut++ = '0';
+    if (nMagnitude < 10)
+        *pOut++ = '0';
+    return std::to_chars(pOut, pOut + 8, nMagnitude).ptr;
 }
 
-std::string NonFiniteText(double dValue)
+// Drops the zeros at the end of the fraction that begins at pPoint; the
+// decimal point itself stays.
+char* TrimFractionZeros(char* pPoint, char* pEnd)
+{
+    while (pEnd > pPoint + 1 && pEnd[-1] == '0')
+        --pEnd;
+    return pEnd;
+}
+
+char* CopyText(char* pOut, const char* pszText)
+{
+    while (*pszText != '\0')
+        *pOut++ = *pszText++;
+    return pOut;
+}
+
+// FloatToString's text into pOut; returns its end.
+char* WriteFloatText(char* pOut, double dValue)
 {
     if (std::isnan(dValue))
-        return "nan";
-    return dValue < 0 ? "-inf" : "inf";
+        return CopyText(pOut, "nan");
+    if (std::isinf(dValue))
+        return CopyText(pOut, dValue < 0 ? "-inf" : "inf");
+    // Zero, negative zero included, is written without a sign.
+    if (dValue == 0.0)
+        return CopyText(pOut, "0.");
+
+    // 17 significant digits: "d.dddddddddddddddde+XX".
+    char achScientific[NUMBER_TEXT_MAX];
+    char* const pScientificEnd = std::to_chars(achScientific, achScientific + sizeof(achScientific),
+                                               std::fabs(dValue), std::chars_format::scientific, 16)
+                                     .ptr;
+    char* const pE = std::find(achScientific, pScientificEnd, 'e');
+    const int nExponent = ParseExponent(pE + 1, pScientificEnd);
+    // The 17 digits without the point, padded with zeros to 20.
+    constexpr int DIGIT_COUNT = 20;
+    char achDigits[DIGIT_COUNT];
+    char* pDigit = achDigits;
+    *pDigit++ = achScientific[0];
+    pDigit = std::copy(achScientific + 2, pE, pDigit);
+    std::fill(pDigit, achDigits + DIGIT_COUNT, '0');
+
+    if (dValue < 0)
+        *pOut++ = '-';
+    if (nExponent >= -1 && nExponent <= 19)
+    {
+        // Fixed notation with 19 - e places after the point; the places beyond the
+        // 17th significant digit are zeros.
+        const int nIntDigits = nExponent + 1;
+        if (nIntDigits <= 0)
+        {
+            pOut = CopyText(pOut, "0.");
+            return TrimFractionZeros(pOut - 1, std::copy(achDigits, achDigits + DIGIT_COUNT, pOut));
+        }
+        pOut = std::copy(achDigits, achDigits + nIntDigits, pOut);
+        if (nExponent == 19)
+            return pOut;
+        char* const pPoint = pOut;
+        *pOut++ = '.';
+        return TrimFractionZeros(pPoint,
+                                 std::copy(achDigits + nIntDigits, achDigits + DIGIT_COUNT, pOut));
+    }
+    // Exponent notation: one digit, the point, 19 places, "e", the signed exponent.
+    *pOut++ = achDigits[0];
+    char* const pPoint = pOut;
+    *pOut++ = '.';
+    pOut = TrimFractionZeros(pPoint, std::copy(achDigits + 1, achDigits + DIGIT_COUNT, pOut));
+    *pOut++ = 'e';
+    return WriteExponent(pOut, nExponent);
+}
+
+// FormatGeneral10's text into pOut; returns its end.
+char* WriteGeneral10(char* pOut, double dValue)
+{
+    // std::to_chars in general form with a precision is printf's "%.10g" in the
+    // "C" locale; only the exponent is widened to at least three digits.
+    char* const pEnd =
+        std::to_chars(pOut, pOut + NUMBER_TEXT_MAX, dValue, std::chars_format::general, 10).ptr;
+    char* const pE = std::find(pOut, pEnd, 'e');
+    if (pE == pEnd)
+        return pEnd;
+    return WriteExponent(pE + 1, ParseExponent(pE + 1, pEnd));
 }
 } // namespace
 
@@ -198,62 +272,38 @@ bool ScanInteger(std::string_view strText, int& nPos, int& nResult)
     return true;
 }
 
+void AppendFloatText(std::string& strOut, double dValue)
+{
+    char achText[NUMBER_TEXT_MAX];
+    strOut.append(achText, WriteFloatText(achText, dValue));
+}
+
 std::string FloatToString(double dValue)
 {
-    if (!std::isfinite(dValue))
-        return NonFiniteText(dValue);
-    // Zero, negative zero included, is written without a sign.
-    if (dValue == 0.0)
-        return "0.";
+    std::string strText;
+    AppendFloatText(strText, dValue);
+    return strText;
+}
 
-    // 17 significant digits: "d.dddddddddddddddde+XX".
-    char szBuffer[64];
-    const auto Result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), std::fabs(dValue),
-                                      std::chars_format::scientific, 16);
-    const std::string strScientific(szBuffer, Result.ptr);
-    const std::size_t nE = strScientific.find('e');
-    std::string strDigits = strScientific.substr(0, 1) + strScientific.substr(2, nE - 2);
-    const int nExponent = ParseExponent(strScientific, nE + 1);
-
-    std::string strText = dValue < 0 ? "-" : "";
-    if (nExponent >= -1 && nExponent <= 19)
-    {
-        // Fixed notation with 19 - e places after the point; the places beyond the
-        // 17th significant digit are zeros.
-        strDigits.append(20 - strDigits.size(), '0');
-        const int nIntDigits = nExponent + 1;
-        if (nIntDigits <= 0)
-        {
-            strText += "0." + strDigits;
-        }
-        else
-        {
-            strText += strDigits.substr(0, static_cast<std::size_t>(nIntDigits));
-            if (nExponent < 19)
-                strText += "." + strDigits.substr(static_cast<std::size_t>(nIntDigits));
-        }
-        TrimFractionZeros(strText);
-        return strText;
-    }
-    // Exponent notation: one digit, the point, 19 places, "e", the signed exponent.
-    strDigits.append(20 - strDigits.size(), '0');
-    std::string strMantissa = strDigits.substr(0, 1) + "." + strDigits.substr(1);
-    TrimFractionZeros(strMantissa);
-    return strText + strMantissa + "e" + ExponentText(nExponent);
+void AppendGeneral10(std::string& strOut, double dValue)
+{
+    char achText[NUMBER_TEXT_MAX];
+    strOut.append(achText, WriteGeneral10(achText, dValue));
 }
 
 std::string FormatGeneral10(double dValue)
 {
-    // std::to_chars in general form with a precision is printf's "%.10g" in the
-    // "C" locale; only the exponent is widened to at least three digits.
-    char szBuffer[64];
-    const auto Result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), dValue,
-                                      std::chars_format::general, 10);
-    std::string strText(szBuffer, Result.ptr);
-    const std::size_t nE = strText.find('e');
-    if (nE == std::string::npos)
-        return strText;
-    const int nExponent = ParseExponent(strText, nE + 1);
-    return strText.substr(0, nE + 1) + ExponentText(nExponent);
+    std::string strText;
+    AppendGeneral10(strText, dValue);
+    return strText;
+}
+
+bool ScanGeneral10(double dValue, double& dReadBack)
+{
+    char achText[NUMBER_TEXT_MAX];
+    const std::string_view strText(
+        achText, static_cast<std::size_t>(WriteGeneral10(achText, dValue) - achText));
+    int nPos = 0;
+    return ScanFloat(strText, nPos, dReadBack) && static_cast<std::size_t>(nPos) == strText.size();
 }
 } // namespace quenbar

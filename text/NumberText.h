@@ -18,7 +18,14 @@ bool ScanInteger(std::string_view strText, int& nPos, int& nResult);
 
 /// 17 significant digits, the formula-text form: "3.", "0.10000000000000001", "1.e-002".
 std::string FloatToString(double dValue);
+/// FloatToString's text appended to strOut.
+void AppendFloatText(std::string& strOut, double dValue);
 /// 10 significant digits in general notation with an exponent of at least three
 /// digits, the key-value form: "440", "8.175798916", "1e-008", "1e+010".
 std::string FormatGeneral10(double dValue);
+/// FormatGeneral10's text appended to strOut.
+void AppendGeneral10(std::string& strOut, double dValue);
+/// The value that ScanFloat reads from FormatGeneral10's text of dValue; false
+/// when it reads none (the text of an infinity or of not-a-number).
+bool ScanGeneral10(double dValue, double& dReadBack);
 } // namespace quenbar

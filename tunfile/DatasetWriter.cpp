@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "scale/CDescriptiveField.h"
@@ -33,13 +34,6 @@ constexpr double SMALLEST_WRITTEN_VALUE = 1e-8;
 bool IsKeyNumber(int nKey)
 {
     return nKey >= 1 && nKey < KEY_COUNT;
-}
-
-void AppendInteger(std::string& strOut, long long nValue)
-{
-    char szBuffer[24];
-    const auto Result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), nValue);
-    strOut.append(szBuffer, Result.ptr);
 }
 
 void AppendLine(std::string& strOut, const char* pszLine)
@@ -87,7 +81,7 @@ bool IsPlainByte(char ch)
     return nByte >= 32 && nByte != 255 && ch != '"' && ch != '\'' && ch != '?' && ch != '\\';
 }
 
-void AppendQuoted(std::string& strOut, const std::string& strText)
+void AppendQuoted(std::string& strOut, std::string_view strText)
 {
     strOut += '"';
     if (std::all_of(strText.begin(), strText.end(), IsPlainByte))
@@ -102,7 +96,7 @@ void AppendQuoted(std::string& strOut, const std::string& strText)
     strOut += '"';
 }
 
-void AppendStringKey(std::string& strOut, int nKey, const std::string& strText, int nNote)
+void AppendStringKey(std::string& strOut, int nKey, std::string_view strText, int nNote)
 {
     if (strText.empty() || !IsKeyNumber(nKey))
         return;
@@ -127,7 +121,7 @@ void AppendFloatKey(std::string& strOut, int nKey, double dValue, int nNote)
     if (!IsKeyNumber(nKey))
         return;
     AppendKeyStart(strOut, nKey, nNote);
-    strOut += FormatGeneral10(WrittenFloat(dValue));
+    AppendGeneral10(strOut, WrittenFloat(dValue));
     strOut += '\n';
 }
 
@@ -149,10 +143,7 @@ void WriteText(std::ostream& Stream, const std::string& strText)
 // text would not read back as a finite number.
 bool ReadBackGeneral10(double dValue, double& dReadBack)
 {
-    const std::string strText = FormatGeneral10(dValue);
-    int nPos = 0;
-    return ScanFloat(strText, nPos, dReadBack) &&
-           static_cast<std::size_t>(nPos) == strText.size() && std::isfinite(dReadBack);
+    return ScanGeneral10(dValue, dReadBack) && std::isfinite(dReadBack);
 }
 
 // Cents of any two finite frequencies stay far below this, so their 10-digit
@@ -215,7 +206,10 @@ struct CVersions
 struct CWritePlan
 {
     std::string strBaseFreq;
-    std::vector<std::pair<int, std::string>> vFormulaTexts;
+    // The texts of the formulas one after another, and for each its note and
+    // the end of its text.
+    std::string strFormulaTexts;
+    std::vector<std::pair<int, std::size_t>> vFormulaLines;
     double dExactBaseFreq = 0.0;
     std::array<double, NOTE_COUNT> adExactCents{};
     std::array<long long, NOTE_COUNT> anTuningCents{};
@@ -287,17 +281,19 @@ std::string ReplayFunctionalTuning(const CScaleDataset& Dataset, CWritePlan& Pla
         return std::string("Base frequency") + NOT_WRITTEN;
     std::vector<double> vdFreq;
     FillEqualTemperament(vdFreq, Dataset.m_nBaseNote, dBaseFreq);
-    Plan.vFormulaTexts.clear();
-    Plan.vFormulaTexts.reserve(Dataset.m_lstFormulas.size());
+    Plan.strFormulaTexts.clear();
+    Plan.vFormulaLines.clear();
+    Plan.vFormulaLines.reserve(Dataset.m_lstFormulas.size());
     for (const CTuningFormula& Formula : Dataset.m_lstFormulas)
     {
-        std::string strText = Formula.ToText();
-        if (strText.empty())
+        const std::size_t nBegin = Plan.strFormulaTexts.size();
+        Formula.AppendText(Plan.strFormulaTexts);
+        if (Plan.strFormulaTexts.size() == nBegin)
             continue; // The identity formula changes nothing and gets no line.
         if (!Formula.IsWritable())
             return NoteError("Formula for note ", Formula.m_nNote);
         Formula.ApplyTo(vdFreq);
-        Plan.vFormulaTexts.emplace_back(Formula.m_nNote, std::move(strText));
+        Plan.vFormulaLines.emplace_back(Formula.m_nNote, Plan.strFormulaTexts.size());
     }
     for (int n = 0; n < NOTE_COUNT; ++n)
     {
@@ -442,8 +438,13 @@ void AppendFunctionalTuning(std::string& strOut, const CScaleDataset& Dataset,
     strOut += ", ";
     strOut += Plan.strBaseFreq;
     strOut += ")\n";
-    for (const auto& [nNote, strText] : Plan.vFormulaTexts)
-        AppendStringKey(strOut, KEY_NOTE, strText, nNote);
+    const std::string_view strTexts = Plan.strFormulaTexts;
+    std::size_t nBegin = 0;
+    for (const auto& [nNote, nEnd] : Plan.vFormulaLines)
+    {
+        AppendStringKey(strOut, KEY_NOTE, strTexts.substr(nBegin, nEnd - nBegin), nNote);
+        nBegin = nEnd;
+    }
     AppendBlockEnd(strOut);
 }
 
@@ -555,7 +556,7 @@ bool CScaleDataset::WriteToStream(std::ostream& Stream, int nLowVersion, int nHi
 
     // The whole dataset is built in memory and handed to the stream at once.
     std::string strOut;
-    strOut.reserve(16384 + 48 * Plan.vFormulaTexts.size());
+    strOut.reserve(16384 + 16 * Plan.vFormulaLines.size() + 2 * Plan.strFormulaTexts.size());
     AppendDataset(strOut, *this, Versions, Plan);
     if (Versions.Declared())
         Stream.precision(10); // As the format's number form has it; kept on the stream.
