@@ -172,7 +172,8 @@ TEST(CLineReaderPiecesTest, SkippingEmptyLinesKeepsTheOthersAndTheirNumbers)
 {
     std::vector<std::string> vstrTexts = Texts();
     vstrTexts.push_back("a\r\n\r\n\r\nb\r\n\n\rc\r\n\r\n");
-    vstrTexts.push_back(std::string("\n\n\0x\n\n\n\0\0y\n", 13));
+    constexpr char NUL_LINES[] = "\n\n\0x\n\n\n\0\0y\n";
+    vstrTexts.push_back(std::string(NUL_LINES, sizeof(NUL_LINES) - 1));
     for (const std::string& strText : vstrTexts)
     {
         const std::vector<SLineSeen> vExpected = WithoutEmptyLines(ReadByteByByte(strText));
