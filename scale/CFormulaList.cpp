@@ -11,6 +11,11 @@ namespace
 // half, the flags above it, and an operand's kind and note when they are small,
 // as nearly all are. A field is left out when its bits equal those of the
 // identity formula, so -0.0 and every NaN come back exactly as they went in.
+//
+// Formulas of the run shape (a small first operand and cents, nothing else)
+// that follow each other with the same operand, each a note below the one
+// before, share one head: a run. Its head has the first note, the run flag and
+// the count of formulas; their cents follow, a word each.
 constexpr std::uint64_t FLAG_FREQ = 1u << 0;
 constexpr std::uint64_t FLAG_PARAM1_HEAD = 1u << 1; // kind and note in a word
 constexpr std::uint64_t FLAG_PARAM1_VALUE = 1u << 2;
@@ -22,12 +27,18 @@ constexpr std::uint64_t FLAG_PARAM2_VALUE = 1u << 7;
 constexpr std::uint64_t FLAG_COUNT = 1u << 8;
 constexpr std::uint64_t FLAG_PARAM1_IN_HEAD = 1u << 9; // kind and note in the head
 constexpr std::uint64_t FLAG_PARAM2_IN_HEAD = 1u << 10;
+constexpr std::uint64_t FLAG_RUN = 1u << 11;
 constexpr std::uint64_t WORD_FLAGS = (1u << 9) - 1;
+constexpr std::uint64_t RUN_SHAPE = FLAG_PARAM1_IN_HEAD | FLAG_CENTS;
 constexpr int FLAGS_SHIFT = 32;
+constexpr std::uint64_t FLAGS_MASK = 0xFFF;
 // An operand in the head: a kind of 0..3 and a note of -128..127 in ten bits.
-constexpr int PARAM1_SHIFT = 43;
-constexpr int PARAM2_SHIFT = 53;
+constexpr int PARAM1_SHIFT = 44;
+constexpr int PARAM2_SHIFT = 54;
 constexpr std::uint64_t SMALL_PARAM_MASK = 0x3FF;
+// A run has no second operand: its count takes those bits.
+constexpr int RUN_COUNT_SHIFT = PARAM2_SHIFT;
+constexpr std::size_t RUN_COUNT_MAX = SMALL_PARAM_MASK;
 constexpr std::uint64_t LOW_HALF = 0xFFFFFFFFu;
 
 std::uint64_t Bits(double d)
@@ -74,9 +85,26 @@ void SetSmall(CFormulaParam& Param, std::uint64_t nBits)
     Param.m_nNote = static_cast<std::int8_t>(static_cast<std::uint8_t>(nBits >> 2));
 }
 
+std::uint64_t FlagsOf(std::uint64_t nHead)
+{
+    return (nHead >> FLAGS_SHIFT) & FLAGS_MASK;
+}
+
+bool IsRun(std::uint64_t nHead)
+{
+    return (FlagsOf(nHead) & FLAG_RUN) != 0;
+}
+
+std::size_t RunCount(std::uint64_t nHead)
+{
+    return static_cast<std::size_t>(nHead >> RUN_COUNT_SHIFT);
+}
+
 std::size_t RecordWords(std::uint64_t nHead)
 {
-    return 1 + static_cast<std::size_t>(std::popcount((nHead >> FLAGS_SHIFT) & WORD_FLAGS));
+    if (IsRun(nHead))
+        return 1 + RunCount(nHead);
+    return 1 + static_cast<std::size_t>(std::popcount(FlagsOf(nHead) & WORD_FLAGS));
 }
 
 const CTuningFormula& Identity()
@@ -90,11 +118,18 @@ CTuningFormula CFormulaList::const_iterator::operator*() const
 {
     const std::uint64_t* pWord = m_pWord;
     const std::uint64_t nHead = *pWord++;
-    const std::uint64_t nFlags = nHead >> FLAGS_SHIFT;
+    const std::uint64_t nFlags = FlagsOf(nHead);
     const auto Next = [&pWord]() { return *pWord++; };
 
     CTuningFormula Formula;
     Formula.m_nNote = IntAt(nHead);
+    if (nFlags & FLAG_RUN)
+    {
+        Formula.m_nNote -= static_cast<int>(m_nInRun);
+        SetSmall(Formula.m_Param1, nHead >> PARAM1_SHIFT);
+        Formula.m_dCents = std::bit_cast<double>(pWord[m_nInRun]);
+        return Formula;
+    }
     if (nFlags & FLAG_PARAM1_IN_HEAD)
         SetSmall(Formula.m_Param1, nHead >> PARAM1_SHIFT);
     if (nFlags & FLAG_PARAM2_IN_HEAD)
@@ -122,8 +157,40 @@ CTuningFormula CFormulaList::const_iterator::operator*() const
 
 CFormulaList::const_iterator& CFormulaList::const_iterator::operator++()
 {
-    m_pWord += RecordWords(*m_pWord);
+    const std::uint64_t nHead = *m_pWord;
+    if (IsRun(nHead) && ++m_nInRun < RunCount(nHead))
+        return *this;
+    m_nInRun = 0;
+    m_pWord += RecordWords(nHead);
     return *this;
+}
+
+CTuningFormula CFormulaList::back() const
+{
+    const std::uint64_t* const pBack = m_vnWords.data() + m_nBackWord;
+    return *const_iterator(pBack, IsRun(*pBack) ? RunCount(*pBack) - 1 : 0);
+}
+
+bool CFormulaList::ExtendRun(std::uint64_t nHead, std::uint64_t nCents)
+{
+    if (m_nCount == 0 || FlagsOf(nHead) != RUN_SHAPE)
+        return false;
+    std::uint64_t& nBack = m_vnWords[m_nBackWord];
+    const bool bRun = IsRun(nBack);
+    if (!bRun && FlagsOf(nBack) != RUN_SHAPE)
+        return false;
+    const std::size_t nCount = bRun ? RunCount(nBack) : 1;
+    const std::int64_t nLastNote =
+        static_cast<std::int64_t>(IntAt(nBack)) - static_cast<std::int64_t>(nCount) + 1;
+    if (nCount == RUN_COUNT_MAX || IntAt(nHead) != nLastNote - 1 ||
+        ((nHead ^ nBack) >> PARAM1_SHIFT & SMALL_PARAM_MASK) != 0)
+        return false;
+    const std::uint64_t nKeep = nBack & ~(SMALL_PARAM_MASK << RUN_COUNT_SHIFT);
+    nBack =
+        nKeep | FLAG_RUN << FLAGS_SHIFT | static_cast<std::uint64_t>(nCount + 1) << RUN_COUNT_SHIFT;
+    m_vnWords.push_back(nCents);
+    ++m_nCount;
+    return true;
 }
 
 CFormulaList::CFormulaList(std::initializer_list<CTuningFormula> Formulas)
@@ -172,6 +239,8 @@ void CFormulaList::push_back(const CTuningFormula& Formula)
     Field(FLAG_PARAM2_VALUE, Bits(Formula.m_Param2.m_dValue), Bits(Id.m_Param2.m_dValue));
     Field(FLAG_COUNT, Bits(Formula.m_nCount), Bits(Id.m_nCount));
 
+    if (ExtendRun(nHead, Bits(Formula.m_dCents)))
+        return;
     m_nBackWord = m_vnWords.size();
     m_vnWords.push_back(nHead);
     m_vnWords.insert(m_vnWords.end(), anFields, anFields + nFields);
@@ -183,11 +252,6 @@ void CFormulaList::clear()
     m_vnWords.clear();
     m_nCount = 0;
     m_nBackWord = 0;
-}
-
-void CFormulaList::reserve(size_type nCount, size_type nWordsEach)
-{
-    m_vnWords.reserve(nCount * nWordsEach);
 }
 
 void CFormulaList::Compact()

@@ -1,8 +1,10 @@
 #pragma once
 // The formulas of a dataset in the order they were applied, packed into one
 // block of memory. A formula takes room only for the fields in which it differs
-// from the identity formula: the 128 formulas that a table of cents becomes
-// fill about 3 KB in one allocation, where a node each took 16 KB in 128.
+// from the identity formula, and the formulas that a table of cents becomes
+// (each note from note 0 and its cents, note after note downwards) only for
+// their cents: 1 KB in one allocation for 128 of them, where a node each took
+// 16 KB in 128.
 //
 // A sequence container in the manner of std::list for what datasets do with
 // their formulas: append, clear, count and walk in order. Elements are handed
@@ -49,12 +51,20 @@ public:
             ++*this;
             return Before;
         }
-        bool operator==(const const_iterator& Other) const { return m_pWord == Other.m_pWord; }
+        bool operator==(const const_iterator& Other) const
+        {
+            return m_pWord == Other.m_pWord && m_nInRun == Other.m_nInRun;
+        }
 
     private:
         friend class CFormulaList;
-        explicit const_iterator(const std::uint64_t* pWord) : m_pWord(pWord) {}
+        const_iterator(const std::uint64_t* pWord, std::size_t nInRun)
+            : m_pWord(pWord), m_nInRun(nInRun)
+        {
+        }
+        // The record, and the formula's place in it when the record is a run.
         const std::uint64_t* m_pWord = nullptr;
+        std::size_t m_nInRun = 0;
     };
     using iterator = const_iterator;
 
@@ -64,9 +74,9 @@ public:
 
     void push_back(const CTuningFormula& Formula);
     void clear();
-    /// Room for nCount formulas of nWordsEach 8-byte words (a formula takes 1 to
-    /// 10; one that sets an operand note and cents, as a table of cents gives, 2).
-    void reserve(size_type nCount, size_type nWordsEach = 2);
+    /// Room for nWords 8-byte words. A formula takes 1 to 10, one of a table of
+    /// cents 1 after the first of them, which takes 2.
+    void reserve(size_type nWords) { m_vnWords.reserve(nWords); }
     /// Gives back the room that appending or reserving left unused.
     void shrink_to_fit() { m_vnWords.shrink_to_fit(); }
     /// shrink_to_fit when more than a quarter of the room is unused: a list
@@ -77,10 +87,10 @@ public:
     size_type size() const { return m_nCount; }
     /// The first and the last formula; the list must not be empty.
     CTuningFormula front() const { return *begin(); }
-    CTuningFormula back() const { return *const_iterator(m_vnWords.data() + m_nBackWord); }
+    CTuningFormula back() const;
 
-    const_iterator begin() const { return const_iterator(m_vnWords.data()); }
-    const_iterator end() const { return const_iterator(m_vnWords.data() + m_vnWords.size()); }
+    const_iterator begin() const { return const_iterator(m_vnWords.data(), 0); }
+    const_iterator end() const { return const_iterator(m_vnWords.data() + m_vnWords.size(), 0); }
 
     /// Equal when the formulas compare equal one by one, as std::list compares.
     bool operator==(const CFormulaList& Other) const;
@@ -89,6 +99,10 @@ public:
     size_type MemoryBytes() const { return m_vnWords.capacity() * sizeof(std::uint64_t); }
 
 private:
+    /// Appends a formula of the run shape (its head and its cents) to the last
+    /// record when they form a run; false when they do not.
+    bool ExtendRun(std::uint64_t nHead, std::uint64_t nCents);
+
     std::vector<std::uint64_t> m_vnWords;
     size_type m_nCount = 0;
     size_type m_nBackWord = 0;

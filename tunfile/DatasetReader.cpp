@@ -57,7 +57,8 @@ std::size_t SkipSpace(const std::string& strText, std::size_t nPos)
 template <typename TCents>
 void RebuildFormulas(CFormulaList& lstFormulas, const std::array<TCents, NOTE_COUNT>& aCents)
 {
-    lstFormulas.reserve(NOTE_COUNT);
+    // A run: one head, then the cents of each note.
+    lstFormulas.reserve(1 + NOTE_COUNT);
     for (int n = NOTE_COUNT - 1; n >= 0; --n)
     {
         CTuningFormula Formula;
@@ -270,10 +271,11 @@ bool CDatasetReader::ReadFunctionalTuningKey(int nKey, int nNote)
         Formula.m_nNote = nNote;
         if (!Formula.Parse(m_strText))
             return Fail(FORMULA_ERROR);
-        // Room for a formula per note at once: growing the list step by step
-        // costs more allocations than the list itself. Finish gives back the rest.
+        // Room for a table of cents, as written, at once: growing the list step
+        // by step costs more allocations than the list itself. Finish gives back
+        // what is left.
         if (m_Dataset.m_lstFormulas.empty())
-            m_Dataset.m_lstFormulas.reserve(NOTE_COUNT + 1);
+            m_Dataset.m_lstFormulas.reserve(1 + NOTE_COUNT);
         m_Dataset.AddFormula(Formula);
     }
     else if (nKey == KEY_INIT_EQUAL)

@@ -152,5 +152,60 @@ TEST(CFormulaListTest, ComparesCopiesAndClearsAsAListOfFormulas)
     EXPECT_EQ(Original.front().m_nNote, 42);
     EXPECT_EQ(Original.back().m_nNote, 42);
 }
+CTuningFormula FromNote0(int nNote, double dCents, int nOperandNote = 0)
+{
+    CTuningFormula Formula = MakeFormula(nNote);
+    Formula.m_Param1 = CFormulaParam(PARAM_ABS_NOTE, nOperandNote, 0.0);
+    Formula.m_dCents = dCents;
+    return Formula;
+}
+
+// Formulas from one operand note with cents, a note below each other, share a
+// head; any other neighbour starts a record of its own. Whatever the records,
+// the formulas come back in order, each with its own fields.
+TEST(CFormulaListTest, RunsOfATableOfCentsKeepEveryFormula)
+{
+    std::vector<CTuningFormula> vFormulas;
+    for (int n = 127; n >= 0; --n)
+        vFormulas.push_back(FromNote0(n, 100.0 * n + 0.25));
+    // Up again, another operand, another field, the same note twice.
+    vFormulas.push_back(FromNote0(1, -0.0));
+    vFormulas.push_back(FromNote0(2, 7.0));
+    vFormulas.push_back(FromNote0(1, 8.0, 12));
+    vFormulas.push_back(FromNote0(0, 9.0, 12));
+    CTuningFormula Counted = FromNote0(-1, 10.0, 12);
+    Counted.m_nCount = 3;
+    vFormulas.push_back(Counted);
+    vFormulas.push_back(FromNote0(-2, 11.0, 12));
+    vFormulas.push_back(FromNote0(-2, 12.0, 12));
+    // Longer than one head can count, down through the lowest note there is.
+    for (int i = 1500; i >= 0; --i)
+        vFormulas.push_back(FromNote0(INT_MIN + i, static_cast<double>(i)));
+
+    for (const std::size_t nPrefix : {std::size_t{1}, std::size_t{2}, std::size_t{128},
+                                      std::size_t{129}, std::size_t{133}, vFormulas.size()})
+    {
+        CFormulaList List;
+        for (std::size_t i = 0; i < nPrefix; ++i)
+            List.push_back(vFormulas[i]);
+        ASSERT_EQ(List.size(), nPrefix);
+        std::size_t i = 0;
+        for (const CTuningFormula& Formula : List)
+        {
+            ASSERT_LT(i, nPrefix);
+            EXPECT_TRUE(SameBits(vFormulas[i], Formula)) << "formula " << i << " of " << nPrefix;
+            ++i;
+        }
+        EXPECT_EQ(i, nPrefix);
+        EXPECT_TRUE(SameBits(List.front(), vFormulas.front()));
+        EXPECT_TRUE(SameBits(List.back(), vFormulas[nPrefix - 1])) << nPrefix;
+    }
+
+    CFormulaList Table;
+    for (std::size_t i = 0; i < 128; ++i)
+        Table.push_back(vFormulas[i]);
+    Table.shrink_to_fit();
+    EXPECT_EQ(Table.MemoryBytes(), (1 + 128) * sizeof(std::uint64_t));
+}
 } // namespace
 } // namespace quenbar

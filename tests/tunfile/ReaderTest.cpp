@@ -160,9 +160,9 @@ TEST(ReaderTest, AbsoluteTuningsBecomeFormulasFromNote127Down)
         Lines({"[Exact Tuning]", "BaseFreq = 261.5", "Note 0 = 50.0", "Note 127 = 12700"}), Check));
 }
 
-// A table of cents becomes 128 formulas of two words each, in one block:
+// A table of cents becomes 128 formulas that share one head, in one block:
 // the reason the list exists, so a regression to a node per formula shows here.
-TEST(ReaderTest, ATableOfCentsTakesTwoWordsAFormula)
+TEST(ReaderTest, ATableOfCentsTakesAWordAFormula)
 {
     std::string strText = "[Exact Tuning]\n";
     for (int n = 0; n < 128; ++n)
@@ -172,7 +172,7 @@ TEST(ReaderTest, ATableOfCentsTakesTwoWordsAFormula)
     CScaleDataset Dataset;
     ASSERT_EQ(Dataset.ReadFromStream(Stream, Reader), 1) << Dataset.m_Error.GetError();
     ASSERT_EQ(Dataset.m_lstFormulas.size(), 128u);
-    EXPECT_LE(Dataset.m_lstFormulas.MemoryBytes(), 128u * 2 * sizeof(std::uint64_t));
+    EXPECT_LE(Dataset.m_lstFormulas.MemoryBytes(), (1 + 128u) * sizeof(std::uint64_t));
     EXPECT_EQ(Dataset.m_lstFormulas.front().ToText(), "#=0 %12701.5");
     EXPECT_EQ(Dataset.m_lstFormulas.back().ToText(), "#=0 %1.5");
 }
