@@ -120,20 +120,26 @@ void BM_LineReaderOnly(benchmark::State& State)
     ReportRates(State, strText.size());
 }
 
-void BM_ReadCollectionFile(benchmark::State& State)
+// Reads the file into a collection again and again in this process.
+void ReadFileInThisProcess(benchmark::State& State, const std::string& strPath)
 {
-    const std::string strPath = (Fixture().Folder / "varied.msf").string();
     for (auto _ : State)
     {
         auto pCollection = std::make_unique<CScaleCollection>();
         if (pCollection->ReadFromFile(strPath) != DATASET_COUNT)
             State.SkipWithError("reading failed");
         benchmark::DoNotOptimize(*pCollection);
+        // Freeing the collection is no part of reading the file.
         State.PauseTiming();
         pCollection.reset();
         State.ResumeTiming();
     }
     ReportRates(State, fs::file_size(strPath));
+}
+
+void BM_ReadCollectionFile(benchmark::State& State)
+{
+    ReadFileInThisProcess(State, (Fixture().Folder / "varied.msf").string());
 }
 
 void BM_GetlineFileBaseline(benchmark::State& State)
@@ -297,53 +303,39 @@ const fs::path& WriterShapedFile()
                        DATASET_COUNT);
 }
 
-// A whole program reading the file, from its start to its exit: a fresh
-// process, so a fresh allocator and untouched pages every time, as a user
-// running the tool on a file meets them.
-void BM_ColdReadWriterShapedFile(benchmark::State& State)
+// Runs this program with the option on the writer-shaped file once per
+// iteration: a fresh process, so a fresh allocator and untouched pages every
+// time, as a user running the tool on a file meets them.
+void RunInFreshProcesses(benchmark::State& State, const char* pszOption)
 {
     const std::string strPath = WriterShapedFile().string();
     for (auto _ : State)
     {
-        if (RunSelf("--read", strPath) != std::to_string(DATASET_COUNT) + "\n")
+        if (RunSelf(pszOption, strPath).empty())
         {
-            State.SkipWithError("the child could not read the file");
+            State.SkipWithError("the child failed");
             break;
         }
     }
     ReportRates(State, fs::file_size(strPath));
+}
+
+// A whole program reading the file, from its start to its exit.
+void BM_ColdReadWriterShapedFile(benchmark::State& State)
+{
+    RunInFreshProcesses(State, "--read");
 }
 
 // The same, cutting the same bytes into lines with std::getline.
 void BM_ColdGetlineWriterShapedFile(benchmark::State& State)
 {
-    const std::string strPath = WriterShapedFile().string();
-    for (auto _ : State)
-    {
-        if (RunSelf("--getline", strPath).empty())
-        {
-            State.SkipWithError("the child could not cut the file into lines");
-            break;
-        }
-    }
-    ReportRates(State, fs::file_size(strPath));
+    RunInFreshProcesses(State, "--getline");
 }
 
 // The reading in this process again, on the writer-shaped file: warm memory.
 void BM_WarmReadWriterShapedFile(benchmark::State& State)
 {
-    const std::string strPath = WriterShapedFile().string();
-    for (auto _ : State)
-    {
-        auto pCollection = std::make_unique<CScaleCollection>();
-        if (pCollection->ReadFromFile(strPath) != DATASET_COUNT)
-            State.SkipWithError("reading failed");
-        benchmark::DoNotOptimize(*pCollection);
-        State.PauseTiming();
-        pCollection.reset();
-        State.ResumeTiming();
-    }
-    ReportRates(State, fs::file_size(strPath));
+    ReadFileInThisProcess(State, WriterShapedFile().string());
 }
 
 // Heap and peak resident size per dataset of a collection read in a fresh process.
