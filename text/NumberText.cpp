@@ -67,8 +67,6 @@ std::int64_t LeadingDecimalExponent(std::string_view strText, std::size_t nIntBe
 
 // The texts are built in a buffer on the stack: the writer formats hundreds of
 // numbers per dataset, and a string or two for each showed in its profile.
-// No text below is longer than this.
-constexpr std::size_t NUMBER_TEXT_MAX = 48;
 
 // The exponent that std::to_chars wrote after the "e": a sign and digits.
 int ParseExponent(const char* p, const char* pEnd)
@@ -163,7 +161,8 @@ char* WriteFloatText(char* pOut, double dValue)
     return WriteExponent(pOut, nExponent);
 }
 
-// FormatGeneral10's text into pOut; returns its end.
+} // namespace
+
 char* WriteGeneral10(char* pOut, double dValue)
 {
     // std::to_chars in general form with a precision is printf's "%.10g" in the
@@ -175,7 +174,6 @@ char* WriteGeneral10(char* pOut, double dValue)
         return pEnd;
     return WriteExponent(pE + 1, ParseExponent(pE + 1, pEnd));
 }
-} // namespace
 
 bool ScanFloat(std::string_view strText, int& nPos, double& dResult)
 {

@@ -2,6 +2,7 @@
 // Number scanning and formatting that behave as in the "C" locale whatever the
 // process locale is, and that accept only the decimal grammar of the format.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ void AppendFloatText(std::string& strOut, double dValue);
 std::string FormatGeneral10(double dValue);
 /// FormatGeneral10's text appended to strOut.
 void AppendGeneral10(std::string& strOut, double dValue);
+/// The longest text that FloatToString or FormatGeneral10 make.
+inline constexpr std::size_t NUMBER_TEXT_MAX = 48;
+/// FormatGeneral10's text written at pOut, which has room for NUMBER_TEXT_MAX
+/// bytes; returns its end.
+char* WriteGeneral10(char* pOut, double dValue);
 /// The value that ScanFloat reads from FormatGeneral10's text of dValue; false
 /// when it reads none (the text of an infinity or of not-a-number).
 bool ScanGeneral10(double dValue, double& dReadBack);

@@ -63,15 +63,42 @@ void AppendSection(std::string& strOut, int nSection)
     strOut += "]\n";
 }
 
+// A key line put together on the stack and appended to the text at once: the
+// sections of notes are most of a file, and a string append for every piece
+// of their lines showed in the writer's profile.
+class CKeyLine
+{
+public:
+    /// "Key = " or "Key N = " for the keys of a note.
+    CKeyLine(int nKey, int nNote)
+    {
+        const std::string& strName = CScaleDataset::KeyNames()[static_cast<std::size_t>(nKey)];
+        m_pEnd = std::copy(strName.begin(), strName.end(), m_pEnd);
+        if (nKey == KEY_NOTE || nKey == KEY_KEYBOARD)
+        {
+            *m_pEnd++ = ' ';
+            Integer(nNote);
+        }
+        m_pEnd = std::copy_n(" = ", 3, m_pEnd);
+    }
+
+    void Integer(long long nValue) { m_pEnd = std::to_chars(m_pEnd, m_pEnd + 24, nValue).ptr; }
+    void General10(double dValue) { m_pEnd = WriteGeneral10(m_pEnd, dValue); }
+    void Char(char ch) { *m_pEnd++ = ch; }
+    void AppendTo(std::string& strOut) const
+    {
+        strOut.append(m_achLine, static_cast<std::size_t>(m_pEnd - m_achLine));
+    }
+
+private:
+    // The longest key name, a note index, " = " and a number fit many times.
+    char m_achLine[192];
+    char* m_pEnd = m_achLine;
+};
+
 void AppendKeyStart(std::string& strOut, int nKey, int nNote)
 {
-    strOut += CScaleDataset::KeyNames()[static_cast<std::size_t>(nKey)];
-    if (nKey == KEY_NOTE || nKey == KEY_KEYBOARD)
-    {
-        strOut += ' ';
-        AppendInteger(strOut, nNote);
-    }
-    strOut += " = ";
+    CKeyLine(nKey, nNote).AppendTo(strOut);
 }
 
 // The bytes that EscapeString leaves as they are.
@@ -120,18 +147,20 @@ void AppendFloatKey(std::string& strOut, int nKey, double dValue, int nNote)
 {
     if (!IsKeyNumber(nKey))
         return;
-    AppendKeyStart(strOut, nKey, nNote);
-    AppendGeneral10(strOut, WrittenFloat(dValue));
-    strOut += '\n';
+    CKeyLine Line(nKey, nNote);
+    Line.General10(WrittenFloat(dValue));
+    Line.Char('\n');
+    Line.AppendTo(strOut);
 }
 
 void AppendIntegerKey(std::string& strOut, int nKey, long long nValue, int nNote)
 {
     if (!IsKeyNumber(nKey))
         return;
-    AppendKeyStart(strOut, nKey, nNote);
-    AppendInteger(strOut, nValue);
-    strOut += '\n';
+    CKeyLine Line(nKey, nNote);
+    Line.Integer(nValue);
+    Line.Char('\n');
+    Line.AppendTo(strOut);
 }
 
 void WriteText(std::ostream& Stream, const std::string& strText)
