@@ -18,10 +18,4 @@ inline void AppendFormulaNumberText(std::string& strOut, double dValue)
         AppendFloatText(strOut, dValue);
 }
 
-inline std::string FormulaNumberText(double dValue)
-{
-    std::string strText;
-    AppendFormulaNumberText(strText, dValue);
-    return strText;
-}
 } // namespace quenbar

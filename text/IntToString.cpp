@@ -6,9 +6,9 @@ namespace quenbar
 {
 std::string IntToString(std::int64_t nValue)
 {
-    char szBuffer[24];
-    const auto Result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), nValue);
-    return std::string(szBuffer, Result.ptr);
+    std::string strText;
+    AppendInteger(strText, nValue);
+    return strText;
 }
 
 void AppendInteger(std::string& strOut, std::int64_t nValue)

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <system_error>
 
-#include "text/IntToString.h"
 #include "text/TextUtil.h"
 
 namespace quenbar
@@ -270,10 +269,19 @@ bool ScanInteger(std::string_view strText, int& nPos, int& nResult)
     return true;
 }
 
-void AppendFloatText(std::string& strOut, double dValue)
+namespace
+{
+// Appends the text that pWrite puts together on the stack.
+void AppendWritten(std::string& strOut, char* (*pWrite)(char*, double), double dValue)
 {
     char achText[NUMBER_TEXT_MAX];
-    strOut.append(achText, WriteFloatText(achText, dValue));
+    strOut.append(achText, pWrite(achText, dValue));
+}
+} // namespace
+
+void AppendFloatText(std::string& strOut, double dValue)
+{
+    AppendWritten(strOut, WriteFloatText, dValue);
 }
 
 std::string FloatToString(double dValue)
@@ -285,8 +293,7 @@ std::string FloatToString(double dValue)
 
 void AppendGeneral10(std::string& strOut, double dValue)
 {
-    char achText[NUMBER_TEXT_MAX];
-    strOut.append(achText, WriteGeneral10(achText, dValue));
+    AppendWritten(strOut, WriteGeneral10, dValue);
 }
 
 std::string FormatGeneral10(double dValue)
