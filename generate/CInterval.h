@@ -19,7 +19,8 @@ public:
     CInterval& operator=(const CInterval&) = default;
 
     static CInterval FromCents(double dCents);
-    /// The ratio nNumerator/nDenominator of two positive integers, reduced.
+    /// The ratio nNumerator/nDenominator of two positive integers, reduced; an
+    /// argument of 0 or below gives the unison without a ratio.
     static CInterval FromRatio(std::int64_t nNumerator, std::int64_t nDenominator);
     /// Reads the notation of scale files: "701.955" (a dot: cents), "3/2" (a
     /// ratio), "2" (n/1), "7\12" (n steps of m-equal octave), "1\13<3>" (n
@@ -30,6 +31,17 @@ public:
     bool HasRatio() const { return m_nDenominator != 0; }
     /// "3/2" when there is a ratio, else the cents with six decimals ("701.955001").
     std::string ToText() const;
+
+    /// The frequency ratio as a number, exact ratio or not.
+    double GetRatio() const;
+    /// Stacking and unstacking: the exact ratio stays while both have one and
+    /// the product fits in 64 bits; otherwise only the cents are kept.
+    CInterval Plus(const CInterval& Other) const;
+    CInterval Minus(const CInterval& Other) const;
+    /// The interval downward: 2/3 for 3/2, -700 cents for 700 cents.
+    CInterval Inverse() const;
+    /// nCount copies stacked (negative: downward), exact while the powers fit.
+    CInterval Times(std::int64_t nCount) const;
 
     bool operator==(const CInterval& Other) const = default;
 

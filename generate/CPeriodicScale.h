@@ -25,6 +25,9 @@ public:
     /// Cents of any degree, negative ones included: whole periods plus the
     /// degree within one (degree 0 and its repetitions sit on the periods).
     double GetDegreeCents(std::int64_t nDegree) const;
+    /// The same degree as an interval, with its exact ratio while the powers
+    /// of the period fit in 64 bits; 1/1 for an empty scale.
+    CInterval GetDegree(std::int64_t nDegree) const;
 
     bool operator==(const CPeriodicScale& Other) const = default;
 
