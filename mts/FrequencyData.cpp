@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "scale/KeyFrequency.h"
+
 namespace quenbar::mts
 {
 namespace
@@ -69,13 +71,10 @@ double DecodeFrequency(const CFrequencyData& Data)
 std::array<double, NOTE_COUNT> KeyFrequencies(const CScaleDataset& Scale)
 {
     std::array<double, NOTE_COUNT> adFreq{};
+    // A key that plays nothing is sent at 0 Hz, which the encoding clamps to
+    // the lowest frequency and reports.
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
-    {
-        const int nNote = Scale.MapKeyboardNote(nKey);
-        const std::size_t nIndex = static_cast<std::size_t>(nNote);
-        adFreq[static_cast<std::size_t>(nKey)] =
-            nNote >= 0 && nIndex < Scale.m_vdFreq.size() ? Scale.m_vdFreq[nIndex] : 0.0;
-    }
+        adFreq[static_cast<std::size_t>(nKey)] = KeyFrequency(Scale, nKey).value_or(0.0);
     return adFreq;
 }
 } // namespace quenbar::mts

@@ -37,6 +37,6 @@ CFrequencyData EncodeFrequency(double dFreq, bool* pbClamped = nullptr);
 double DecodeFrequency(const CFrequencyData& Data);
 
 /// The frequency each keyboard key 0..127 plays: the scale note its keyboard
-/// map gives. A note missing from a damaged frequency table counts as 0 Hz.
+/// map gives. A key that plays nothing (KeyFrequency) counts as 0 Hz.
 std::array<double, NOTE_COUNT> KeyFrequencies(const CScaleDataset& Scale);
 } // namespace quenbar::mts

@@ -9,6 +9,7 @@
 #include "scala/CScalaScale.h"
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
+#include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"
 #include "tunfile/SafeFile.h"
@@ -97,12 +98,9 @@ std::vector<double> CScalaExport::PlayedFrequencies(const CScaleDataset& Dataset
     std::vector<double> vdFreq(static_cast<std::size_t>(NOTE_COUNT), 0.0);
     if (Dataset.m_vdFreq.size() != vdFreq.size() || Dataset.m_vnKeyMap.size() != vdFreq.size())
         return vdFreq;
+    // A key that plays nothing gets 0 Hz, which Build refuses to write.
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
-    {
-        // The writer clamps a scale note outside the table the same way.
-        const int nNote = std::clamp(Dataset.MapKeyboardNote(nKey), 0, LAST_KEY);
-        vdFreq[static_cast<std::size_t>(nKey)] = Dataset.m_vdFreq[static_cast<std::size_t>(nNote)];
-    }
+        vdFreq[static_cast<std::size_t>(nKey)] = KeyFrequency(Dataset, nKey).value_or(0.0);
     return vdFreq;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "scale/CScaleDataset.h"
+#include "scale/KeyFrequency.h"
 #include "scale/NoteName.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"
@@ -51,8 +52,8 @@ CNoteTable::CNoteTable(const CScaleDataset& Dataset)
         Row.m_nNote = Dataset.MapKeyboardNote(nKey);
         if (Row.m_nNote != nKey)
             m_bKeyboardMap = true;
-        const auto nIndex = static_cast<std::size_t>(Row.m_nNote);
-        Row.m_dFreq = nIndex < Dataset.m_vdFreq.size() ? Dataset.m_vdFreq[nIndex] : UNDEFINED;
+        // A key that plays nothing shows no frequency, cents or step.
+        Row.m_dFreq = KeyFrequency(Dataset, nKey).value_or(UNDEFINED);
         // The key's pitch in 12-tone equal temperament, computed as the
         // dataset's own default grid is, so that such a scale shows exactly 0.
         const double dEqual =
@@ -98,7 +99,7 @@ std::string CNoteTable::CellText(int nRow, int nColumn) const
     case COL_NAME:
         return NoteName(Row.m_nKey);
     case COL_FREQ:
-        return FormatFreq(Row.m_dFreq);
+        return std::isnan(Row.m_dFreq) ? std::string() : FormatFreq(Row.m_dFreq);
     case COL_CENTS:
         return FormatCents(Row.m_dCents);
     case COL_STEP:

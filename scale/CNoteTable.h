@@ -17,7 +17,7 @@ struct CNoteRow
 {
     int m_nKey = 0;          ///< MIDI note number 0..127
     int m_nNote = 0;         ///< the scale note the key plays
-    double m_dFreq = 0.0;    ///< Hz
+    double m_dFreq = 0.0;    ///< Hz; NaN when the key plays nothing
     double m_dCents = 0.0;   ///< from the key's 12-tone equal-tempered pitch; NaN when undefined
     double m_dStep = 0.0;    ///< cents above the key below; NaN for key 0 or when undefined
     bool m_bAudible = false; ///< within AUDIBLE_LOW_HZ..AUDIBLE_HIGH_HZ

@@ -14,6 +14,7 @@
 #include "scale/CTuningFormula.h"
 #include "scale/ChannelRule.h"
 #include "scale/FormatKeys.h"
+#include "scale/KeyFrequency.h"
 #include "scale/NoteName.h"
 #include "scale/TuningMath.h"
 #include "text/Text.h"

@@ -5,31 +5,24 @@
 // channel plays the scale the window shows. Key k of a scale sounds the
 // frequency its keyboard map gives it, as the tuning file writes it.
 
-#include <cmath>
 #include <cstddef>
 #include <limits>
 
 #include "scale/CScaleDataset.h"
 #include "scale/ChannelRule.h"
+#include "scale/KeyFrequency.h"
 #include "sound/CChannelTables.h"
 
 namespace quenbar
 {
 /// Key k's frequency under Dataset, through its keyboard map; not-a-number
-/// (silence) should a map lead outside the 128 scale notes.
+/// (silence) for a key that plays nothing.
 inline CChannelTables::CNoteTable KeyFrequencies(const CScaleDataset& Dataset)
 {
     CChannelTables::CNoteTable Table{};
     for (int nKey = 0; nKey < SYNTH_NOTE_COUNT; ++nKey)
-    {
-        double dFreq = std::numeric_limits<double>::quiet_NaN();
-        const int nNote = static_cast<int>(Dataset.m_vnKeyMap.size()) == SYNTH_NOTE_COUNT
-                              ? Dataset.MapKeyboardNote(nKey)
-                              : nKey;
-        if (nNote >= 0 && static_cast<std::size_t>(nNote) < Dataset.m_vdFreq.size())
-            dFreq = Dataset.m_vdFreq[static_cast<std::size_t>(nNote)];
-        Table[static_cast<std::size_t>(nKey)] = dFreq;
-    }
+        Table[static_cast<std::size_t>(nKey)] =
+            KeyFrequency(Dataset, nKey).value_or(std::numeric_limits<double>::quiet_NaN());
     return Table;
 }
 

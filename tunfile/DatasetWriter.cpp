@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "scale/CDescriptiveField.h"
 #include "scale/CScaleDataset.h"
 #include "scale/EqualTemperamentTable.h"
+#include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"
 #include "text/NumberText.h"
@@ -356,8 +358,10 @@ std::string PlanExactTuning(const CScaleDataset& Dataset, bool bDeciding, CWrite
     for (int i = 0; i < NOTE_COUNT; ++i)
     {
         const int nScaleNote = Dataset.MapKeyboardNote(i);
-        const double dCents = FreqToCents(Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)],
-                                          Plan.dExactBaseFreq);
+        const std::optional<double> optFreq = KeyFrequency(Dataset, i);
+        if (!optFreq) // a key that plays nothing cannot be written
+            return NoteError("Frequency of note ", nScaleNote);
+        const double dCents = FreqToCents(*optFreq, Plan.dExactBaseFreq);
         if (!IsWritableCents(dCents))
             return NoteError("Frequency of note ", nScaleNote);
         double dCentsReadBack = 0.0;
@@ -374,8 +378,10 @@ std::string PlanTuning(const CScaleDataset& Dataset, bool bDeciding, CWritePlan&
     for (int i = 0; i < NOTE_COUNT; ++i)
     {
         const int nScaleNote = Dataset.MapKeyboardNote(i);
-        const double dCents =
-            FreqToCents(Dataset.m_vdFreq[static_cast<std::size_t>(nScaleNote)], NOTE0_FREQ);
+        const std::optional<double> optFreq = KeyFrequency(Dataset, i);
+        if (!optFreq) // a key that plays nothing cannot be written
+            return NoteError("Frequency of note ", nScaleNote);
+        const double dCents = FreqToCents(*optFreq, NOTE0_FREQ);
         // A value exactly halfway goes to the larger whole cent.
         const double dRounded = std::floor(dCents + 0.5);
         if (!std::isfinite(dRounded) || dRounded < INT32_MIN || dRounded > INT32_MAX)

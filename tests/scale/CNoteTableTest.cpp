@@ -122,7 +122,24 @@ TEST(NoteTableTest, FrequenciesWithoutLogarithmLeaveCentsAndStepsEmpty)
         EXPECT_FALSE(Table.Rows()[nKey].m_bAudible) << nKey;
     }
     EXPECT_EQ(Table.CellText(15, CNoteTable::COL_STEP), "100.00");
-    EXPECT_EQ(Table.CellText(11, CNoteTable::COL_FREQ), "-5.000");
+    // Such keys play nothing, so they show no frequency either.
+    for (int nKey = 10; nKey <= 13; ++nKey)
+    {
+        EXPECT_TRUE(std::isnan(Table.Rows()[nKey].m_dFreq)) << nKey;
+        EXPECT_EQ(Table.CellText(nKey, CNoteTable::COL_FREQ), "") << nKey;
+    }
+    EXPECT_EQ(Table.CellText(14, CNoteTable::COL_FREQ), "18.354");
+}
+
+TEST(NoteTableTest, KeysMappedBeyondAShortTablePlayNothing)
+{
+    CScaleDataset Dataset;
+    Dataset.m_vdFreq.resize(64);
+    const CNoteTable Table(Dataset);
+    EXPECT_EQ(Table.CellText(63, CNoteTable::COL_FREQ), "311.127");
+    EXPECT_EQ(Table.CellText(64, CNoteTable::COL_FREQ), "");
+    EXPECT_EQ(Table.CellText(64, CNoteTable::COL_CENTS), "");
+    EXPECT_FALSE(Table.Rows()[64].m_bAudible);
 }
 
 TEST(NoteTableTest, TabSeparatedRowsComeInTableOrderOnceWithAHeader)
