@@ -1,0 +1,72 @@
+#include "generate/ExactTuning.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "scale/CScaleDataset.h"
+#include "text/IntToString.h"
+#include "text/NumberText.h"
+
+namespace quenbar
+{
+bool IsFileFrequency(double dFreq)
+{
+    return std::isfinite(dFreq) && dFreq >= DBL_MIN;
+}
+
+double WritableBase(double dFreq)
+{
+    const std::string strText = FormatGeneral10(dFreq);
+    int nCursor = 0;
+    double dBase = 0.0;
+    if (ScanFloat(strText, nCursor, dBase) && nCursor == static_cast<int>(strText.size()) &&
+        IsFileFrequency(dBase))
+        return dBase;
+    return dFreq;
+}
+
+double StandardPitch(int nKey)
+{
+    return std::pow(2.0, static_cast<double>(nKey - DEFAULT_BASE_NOTE) * TWELFTH) *
+           DEFAULT_BASE_FREQ;
+}
+
+void SetExactTuning(CScaleDataset& Dataset, const std::array<double, NOTE_COUNT>& adCents,
+                    double dBase)
+{
+    Dataset.InitEqualTemperament(0, dBase);
+    Dataset.ResetKeyboardMapping();
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+        Dataset.m_vdFreq[static_cast<std::size_t>(nKey)] =
+            CentsToFreq(adCents[static_cast<std::size_t>(nKey)], dBase);
+    // Note 127 first, note 0 last, each "note 0 times its cents": a replay
+    // from the grid with note 0 at the base sees note 0 untouched until the end.
+    for (int nNote = NOTE_COUNT - 1; nNote >= 0; --nNote)
+    {
+        CTuningFormula Formula;
+        Formula.m_nNote = nNote;
+        Formula.Reset();
+        Formula.m_Param1 = CFormulaParam(PARAM_ABS_NOTE, 0, 0.0);
+        Formula.m_dCents = adCents[static_cast<std::size_t>(nNote)];
+        Dataset.m_lstFormulas.push_back(Formula);
+    }
+}
+
+std::string KeyListText(const std::vector<int>& vnKeys)
+{
+    std::string strText;
+    for (std::size_t i = 0; i < vnKeys.size();)
+    {
+        std::size_t j = i;
+        while (j + 1 < vnKeys.size() && vnKeys[j + 1] == vnKeys[j] + 1)
+            ++j;
+        if (!strText.empty())
+            strText += ", ";
+        strText += IntToString(vnKeys[i]);
+        if (j > i)
+            strText += "-" + IntToString(vnKeys[j]);
+        i = j + 1;
+    }
+    return strText;
+}
+} // namespace quenbar

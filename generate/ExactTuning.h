@@ -1,0 +1,39 @@
+#pragma once
+// Sets the 128 keys of a dataset from cents above a base frequency, with the
+// formula list that the tuning reader builds for an exact tuning, so that a
+// file written from the dataset carries all three generations and reads back
+// to the same frequencies (as the Scala import does).
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "scale/TuningMath.h"
+
+namespace quenbar
+{
+class CScaleDataset;
+
+/// Whether a frequency in Hz can stand in a tuning file and read back: finite,
+/// positive and no denormal (the file's whole cents, exact cents and formulas
+/// all hold every such frequency).
+bool IsFileFrequency(double dFreq);
+
+/// The base frequency to compute from for a reference dFreq: the nearest value
+/// that the 10 digits of the file's InitEqual line hold exactly, so that the
+/// written formulas replay to the very same doubles.
+double WritableBase(double dFreq);
+
+/// The standard pitch of a key: 12-tone equal temperament, note 69 at 440 Hz,
+/// as the dataset computes its default grid.
+double StandardPitch(int nKey);
+
+/// Key k sounds CentsToFreq(adCents[k], dBase): frequencies, the equal grid of
+/// note 0 at dBase and one formula per key. Keeps every other member. The
+/// keyboard map becomes the identity.
+void SetExactTuning(CScaleDataset& Dataset, const std::array<double, NOTE_COUNT>& adCents,
+                    double dBase);
+
+/// "60, 62-65, 127" for ascending keys.
+std::string KeyListText(const std::vector<int>& vnKeys);
+} // namespace quenbar
