@@ -1,9 +1,10 @@
 # Fails when a source includes a header of a layer above its own folder.
 #   cmake -DROOT=<source tree> -P CheckLayers.cmake
-# Layers, lowest first: text, scale, tunfile, scala (the core, which also
-# includes no Qt header); then every other folder of Qt-free code beside the
-# core; then app and tools, which do not include each other; then tests, bench
-# and fuzz, which may include anything.
+# Layers, lowest first: text, scale, tunfile, scala (the core); then every other
+# folder of code beside the core (mts, scalefile, sound, generate, midi, audio
+# ...), which may include the core and each other; then app and tools, which do
+# not include each other; then tests, bench and fuzz, which may include
+# anything. Nothing below app and tools includes a Qt header.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -21,7 +22,6 @@ set(QUENBAR_LAYER_tools 5)
 set(QUENBAR_LAYER_tests 9)
 set(QUENBAR_LAYER_bench 9)
 set(QUENBAR_LAYER_fuzz 9)
-set(QUENBAR_LAST_CORE_LAYER 3)
 
 function(layer_of folder out)
     if(DEFINED QUENBAR_LAYER_${folder})
@@ -60,7 +60,7 @@ foreach(folder IN LISTS folders)
                                                    AND nLayer GREATER QUENBAR_LAYER_BESIDE_CORE))
                     list(APPEND faults "${source} includes ${header}, a header of a higher layer")
                 endif()
-            elseif(nLayer LESS_EQUAL QUENBAR_LAST_CORE_LAYER AND line MATCHES "<(Q[A-Za-z]*)")
+            elseif(nLayer LESS_EQUAL QUENBAR_LAYER_BESIDE_CORE AND line MATCHES "<(Q[A-Za-z]*)")
                 list(APPEND faults "${source} includes the Qt header <${CMAKE_MATCH_1}>")
             endif()
         endforeach()
