@@ -1,0 +1,106 @@
+#include "generate/CScaleShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "scala/CScalaExport.h"
+#include "scale/CScaleDataset.h"
+#include "scale/TuningMath.h"
+
+namespace quenbar
+{
+namespace
+{
+constexpr int LAST_KEY = NOTE_COUNT - 1;
+
+// The frequency key nKey plays through the keyboard map; nothing for a key
+// whose note has no finite positive frequency.
+std::optional<double> PlayedFrequency(const CScaleDataset& Dataset, int nKey)
+{
+    const auto nNote = static_cast<std::size_t>(Dataset.MapKeyboardNote(nKey));
+    if (nNote >= Dataset.m_vdFreq.size())
+        return std::nullopt;
+    const double dFreq = Dataset.m_vdFreq[nNote];
+    if (!std::isfinite(dFreq) || !(dFreq > 0.0))
+        return std::nullopt;
+    return dFreq;
+}
+
+double StandardPitch(int nKey)
+{
+    return CentsToFreq(100.0 * (nKey - DEFAULT_BASE_NOTE), DEFAULT_BASE_FREQ);
+}
+
+// The cents from dFrom up to dTo, also where their quotient leaves the range
+// of doubles.
+double CentsBetween(double dTo, double dFrom)
+{
+    const double dCents = FreqToCents(dTo, dFrom);
+    if (std::isfinite(dCents))
+        return dCents;
+    return CENTS_PER_OCTAVE * (std::log2(dTo) - std::log2(dFrom));
+}
+} // namespace
+
+CScaleShape CScaleShape::FromDataset(const CScaleDataset& Dataset)
+{
+    CScaleShape Shape;
+    std::vector<double> vdFreq(static_cast<std::size_t>(NOTE_COUNT), 0.0);
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const std::optional<double> Freq = PlayedFrequency(Dataset, nKey);
+        vdFreq[static_cast<std::size_t>(nKey)] = Freq ? *Freq : StandardPitch(nKey);
+        if (!Freq)
+            Shape.m_vnSilentKeys.push_back(nKey);
+    }
+    const auto Freq = [&vdFreq](int nKey) { return vdFreq[static_cast<std::size_t>(nKey)]; };
+
+    const int nPeriod = CScalaExport::FindPeriod(vdFreq);
+    Shape.m_bPeriodic = nPeriod > 0;
+    const int nBaseKey = Shape.m_bPeriodic ? EXPORT_REFERENCE_KEY : 0;
+    const int nDegrees = Shape.m_bPeriodic ? nPeriod : LAST_KEY;
+    Shape.m_Placement.m_nBaseKey = nBaseKey;
+    Shape.m_Placement.m_dBaseFreq = Freq(nBaseKey);
+
+    // Degrees beyond key 127 are the keys one period below them raised by
+    // the period, which two keys that both exist give.
+    const int nFrom = std::min(nBaseKey, LAST_KEY - nDegrees);
+    const double dPeriodCents = CentsBetween(Freq(nFrom + nDegrees), Freq(nFrom));
+    Shape.m_Scale.m_vDegrees.reserve(static_cast<std::size_t>(nDegrees));
+    for (int nDegree = 1; nDegree <= nDegrees; ++nDegree)
+    {
+        const int nKey = nBaseKey + nDegree;
+        const double dCents =
+            nKey <= LAST_KEY
+                ? CentsBetween(Freq(nKey), Shape.m_Placement.m_dBaseFreq)
+                : CentsBetween(Freq(nKey - nDegrees), Shape.m_Placement.m_dBaseFreq) + dPeriodCents;
+        Shape.m_Scale.m_vDegrees.push_back(CInterval::FromCents(dCents));
+    }
+    return Shape;
+}
+
+int CScaleShape::DegreeOfKey(int nKey) const
+{
+    const int nCount = GetDegreeCount();
+    if (nCount <= 0)
+        return 0;
+    const int nWithin = (nKey - m_Placement.m_nBaseKey) % nCount;
+    return nWithin < 0 ? nWithin + nCount : nWithin;
+}
+
+double CScaleShape::KeyCents(int nKey) const
+{
+    return m_Scale.GetDegreeCents(nKey - m_Placement.m_nBaseKey);
+}
+
+double CScaleShape::GetKeyFrequency(int nKey) const
+{
+    return CentsToFreq(KeyCents(nKey), m_Placement.m_dBaseFreq);
+}
+
+bool CScaleShape::IsSilentKey(int nKey) const
+{
+    return std::binary_search(m_vnSilentKeys.begin(), m_vnSilentKeys.end(), nKey);
+}
+} // namespace quenbar

@@ -1,0 +1,52 @@
+#pragma once
+// The scale as the musician thinks of it, found from the 128 keys a dataset
+// plays: one period of degrees and the key that plays degree 0 at its
+// frequency. The period is found as the Scala export finds it (the smallest
+// number of keys after which every key sounds one ratio higher, degree 0 on
+// key 60); keys that repeat by nothing are a scale of their own: degree 0 on
+// key 0 and every other key a degree, the last one key 127.
+
+#include <vector>
+
+#include "generate/CPeriodicScale.h"
+#include "generate/CScalePlacement.h"
+
+namespace quenbar
+{
+class CScaleDataset;
+
+class CScaleShape
+{
+public:
+    CScaleShape() = default;
+    virtual ~CScaleShape() = default;
+    CScaleShape(const CScaleShape&) = default;
+    CScaleShape& operator=(const CScaleShape&) = default;
+
+    /// The shape of the keys the dataset plays through its keyboard map. A key
+    /// that plays nothing (a damaged frequency table) counts at its standard
+    /// pitch of 12-tone equal temperament here and is listed in m_vnSilentKeys.
+    static CScaleShape FromDataset(const CScaleDataset& Dataset);
+
+    /// False for keys that repeat by no period (127 degrees above key 0).
+    bool IsPeriodic() const { return m_bPeriodic; }
+    /// N: the degrees of one period, the period itself counted.
+    int GetDegreeCount() const { return m_Scale.GetDegreeCount(); }
+    /// The degree within a period (0 .. N - 1) that key nKey plays.
+    int DegreeOfKey(int nKey) const;
+    /// Cents of key nKey above degree 0 at the base key.
+    double KeyCents(int nKey) const;
+    /// The frequency in Hz key nKey sounds at in this shape.
+    double GetKeyFrequency(int nKey) const;
+    /// True when key nKey plays nothing in the dataset the shape was found in.
+    bool IsSilentKey(int nKey) const;
+
+    bool operator==(const CScaleShape& Other) const = default;
+
+    CPeriodicScale m_Scale;
+    CScalePlacement m_Placement;
+    bool m_bPeriodic = false;
+    /// Keys that play nothing, ascending; changes leave them as they are.
+    std::vector<int> m_vnSilentKeys;
+};
+} // namespace quenbar

@@ -1,0 +1,191 @@
+#include "generate/KeyRetuning.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "generate/CScaleShape.h"
+#include "scale/CScaleDataset.h"
+#include "scale/TuningMath.h"
+#include "text/IntToString.h"
+#include "text/NumberText.h"
+
+namespace quenbar
+{
+namespace
+{
+// Two keys on one note keep sharing it while their new frequencies differ by
+// no more than this share.
+constexpr double SAME_NOTE_TOLERANCE = 1e-12;
+
+bool IsPlayable(double dFreq)
+{
+    return std::isfinite(dFreq) && dFreq > 0.0;
+}
+
+std::optional<double> PlayedFrequency(const CScaleDataset& Dataset, int nKey)
+{
+    const auto nNote = static_cast<std::size_t>(Dataset.MapKeyboardNote(nKey));
+    if (nNote >= Dataset.m_vdFreq.size() || !IsPlayable(Dataset.m_vdFreq[nNote]))
+        return std::nullopt;
+    return Dataset.m_vdFreq[nNote];
+}
+
+// The writer stores the base of InitEqual with 10 significant digits; a base
+// those digits hold exactly lets the formulas replay to the same doubles.
+double WritableBase(double dFreq)
+{
+    const std::string strText = FormatGeneral10(dFreq);
+    int nCursor = 0;
+    double dBase = 0.0;
+    if (ScanFloat(strText, nCursor, dBase) && nCursor == static_cast<int>(strText.size()) &&
+        IsPlayable(dBase))
+        return dBase;
+    return dFreq;
+}
+
+double CentsBetween(double dTo, double dFrom)
+{
+    const double dCents = FreqToCents(dTo, dFrom);
+    if (std::isfinite(dCents) || !IsPlayable(dTo))
+        return dCents;
+    return CENTS_PER_OCTAVE * (std::log2(dTo) - std::log2(dFrom));
+}
+
+bool SameFrequency(double dA, double dB)
+{
+    return dA == dB || std::fabs(dA - dB) <= SAME_NOTE_TOLERANCE * std::fabs(dA);
+}
+
+// The new note table with the keyboard map kept: false when two keys on one
+// note would need different frequencies.
+bool TableWithMap(const CScaleDataset& Dataset, const std::vector<double>& vdKeyFreq,
+                  const std::vector<bool>& vbSounding, std::vector<double>& vdTable)
+{
+    if (Dataset.m_vdFreq.size() != static_cast<std::size_t>(NOTE_COUNT) ||
+        Dataset.m_vnKeyMap.size() != static_cast<std::size_t>(NOTE_COUNT))
+        return false;
+    vdTable = Dataset.m_vdFreq;
+    std::vector<bool> vbSet(static_cast<std::size_t>(NOTE_COUNT), false);
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const auto k = static_cast<std::size_t>(nKey);
+        if (!vbSounding[k])
+            continue;
+        const auto n = static_cast<std::size_t>(Dataset.MapKeyboardNote(nKey));
+        if (vbSet[n] && !SameFrequency(vdTable[n], vdKeyFreq[k]))
+            return false;
+        vdTable[n] = vdKeyFreq[k];
+        vbSet[n] = true;
+    }
+    return true;
+}
+} // namespace
+
+void SetExactFrequencies(CScaleDataset& Dataset, const std::vector<double>& vdFreq)
+{
+    double dReference = NOTE0_FREQ;
+    for (double dFreq : vdFreq)
+    {
+        if (IsPlayable(dFreq))
+        {
+            dReference = dFreq;
+            break;
+        }
+    }
+    const double dBase = WritableBase(dReference);
+    std::vector<double> vdCents(static_cast<std::size_t>(NOTE_COUNT),
+                                std::numeric_limits<double>::quiet_NaN());
+    for (std::size_t n = 0; n < vdCents.size() && n < vdFreq.size(); ++n)
+        vdCents[n] = CentsBetween(vdFreq[n], dBase);
+
+    Dataset.m_vdFreq.assign(static_cast<std::size_t>(NOTE_COUNT), 0.0);
+    Dataset.InitEqualTemperament(0, dBase);
+    for (std::size_t n = 0; n < vdCents.size(); ++n)
+        Dataset.m_vdFreq[n] = CentsToFreq(vdCents[n], dBase);
+    // Note 127 first and note 0 last, each "note 0 raised by its cents", so that
+    // a replay from the grid sees note 0 untouched until the end.
+    Dataset.m_lstFormulas.reserve(1 + NOTE_COUNT);
+    for (int nNote = NOTE_COUNT - 1; nNote >= 0; --nNote)
+    {
+        CTuningFormula Formula;
+        Formula.m_nNote = nNote;
+        Formula.Reset();
+        Formula.m_Param1 = CFormulaParam(PARAM_ABS_NOTE, 0, 0.0);
+        Formula.m_dCents = vdCents[static_cast<std::size_t>(nNote)];
+        Dataset.m_lstFormulas.push_back(Formula);
+    }
+}
+
+CChangeResult RetuneKeys(const CScaleDataset& Dataset,
+                         const std::vector<std::optional<double>>& vNewFreq)
+{
+    const auto nCount = static_cast<std::size_t>(NOTE_COUNT);
+    std::vector<double> vdKeyFreq(nCount, std::numeric_limits<double>::quiet_NaN());
+    std::vector<bool> vbSounding(nCount, false);
+    bool bChanged = false;
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const auto k = static_cast<std::size_t>(nKey);
+        const std::optional<double> Old = PlayedFrequency(Dataset, nKey);
+        if (!Old)
+            continue;
+        vbSounding[k] = true;
+        vdKeyFreq[k] = k < vNewFreq.size() && vNewFreq[k] ? *vNewFreq[k] : *Old;
+        bChanged = bChanged || vdKeyFreq[k] != *Old;
+    }
+    // Nothing to change: the dataset as it is, formulas and all.
+    if (!bChanged)
+        return CChangeResult::Done(Dataset);
+
+    const auto Refuse = [](int nKey)
+    {
+        return CChangeResult::Refused("Key " + IntToString(nKey) +
+                                      " would leave the range of frequencies a tuning file can "
+                                      "hold.");
+    };
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const auto k = static_cast<std::size_t>(nKey);
+        if (vbSounding[k] && !IsPlayable(vdKeyFreq[k]))
+            return Refuse(nKey);
+    }
+
+    CScaleDataset Result = Dataset;
+    std::vector<double> vdTable;
+    if (!TableWithMap(Dataset, vdKeyFreq, vbSounding, vdTable))
+    {
+        vdTable = vdKeyFreq;
+        Result.ResetKeyboardMapping();
+    }
+    SetExactFrequencies(Result, vdTable);
+    // The replay through the written base may still overflow at the very edge
+    // of the range of doubles.
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        if (vbSounding[static_cast<std::size_t>(nKey)] && !PlayedFrequency(Result, nKey))
+            return Refuse(nKey);
+    }
+    Result.m_Error.SetError();
+    return CChangeResult::Done(std::move(Result));
+}
+
+CChangeResult ApplyShape(const CScaleDataset& Dataset, const CScaleShape& Shape)
+{
+    const CScaleShape Old = CScaleShape::FromDataset(Dataset);
+    const double dBaseCents =
+        CentsBetween(Shape.m_Placement.m_dBaseFreq, Old.m_Placement.m_dBaseFreq);
+    std::vector<std::optional<double>> vNewFreq(static_cast<std::size_t>(NOTE_COUNT));
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const std::optional<double> Freq = PlayedFrequency(Dataset, nKey);
+        if (!Freq)
+            continue;
+        // Unchanged pieces give exactly 0, and the key keeps its frequency.
+        const double dShift = (Shape.KeyCents(nKey) - Old.KeyCents(nKey)) + dBaseCents;
+        if (dShift != 0.0)
+            vNewFreq[static_cast<std::size_t>(nKey)] = CentsToFreq(dShift, *Freq);
+    }
+    return RetuneKeys(Dataset, vNewFreq);
+}
+} // namespace quenbar

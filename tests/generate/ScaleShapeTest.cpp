@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ChangeTestScales.h"
+#include "generate/CScaleShape.h"
+#include "scala/CScalaExport.h"
+
+namespace quenbar::test
+{
+namespace
+{
+// Loop of 12 keys on 12-tone equal temperament with the notes of keys 1 and 2
+// swapped: the degrees of a period come unsorted.
+CScaleDataset SwappedKeys()
+{
+    CScaleDataset Dataset = PlacedScale({100.0});
+    Dataset.m_nLoopSize = 12;
+    Dataset.m_vnKeyMap[1] = 2;
+    Dataset.m_vnKeyMap[2] = 1;
+    return Dataset;
+}
+
+// The black keys play the white key below them (a 7-note scale on 12 keys).
+CScaleDataset DoubledKeys()
+{
+    CScaleDataset Dataset = PlacedScale({100.0});
+    Dataset.m_nLoopSize = 12;
+    const std::vector<int> vnMap = {0, 0, 2, 2, 4, 5, 5, 7, 7, 9, 9, 11};
+    for (std::size_t i = 0; i < vnMap.size(); ++i)
+        Dataset.m_vnKeyMap[i] = vnMap[i];
+    return Dataset;
+}
+
+std::vector<double> UnevenDegrees()
+{
+    std::vector<double> vdDegrees;
+    for (int k = 1; k < NOTE_COUNT; ++k)
+        vdDegrees.push_back(50.0 * k + 0.25 * k * (k - 1));
+    return vdDegrees;
+}
+
+struct CShapeCase
+{
+    const char* m_pszName;
+    std::function<CScaleDataset()> m_MakeDataset;
+    bool m_bPeriodic;
+    int m_nBaseKey;
+    double m_dBaseFreq;
+    std::vector<double> m_vdDegrees;
+};
+
+const double JUST_A = MIDDLE_C * 5.0 / 3.0;
+
+const std::vector<CShapeCase>& ShapeCases()
+{
+    static const std::vector<CShapeCase> s_vCases = {
+        {"just major on key 60", [] { return PlacedScale(JustMajor()); }, true, 60, MIDDLE_C,
+         JustMajor()},
+        // Degree 0 sits on key 60 whatever key the scale was placed from: here
+        // key 60 plays the sixth of a just major scale on key 62, 5/3 above
+        // 9/8 below its 293.66 Hz; the shape is its mode from the sixth.
+        {"just major placed on key 62",
+         [] { return PlacedScale(JustMajor(), 62, 293.66); },
+         true,
+         60,
+         293.66 * 5.0 / 3.0 / 2.0,
+         {Cents(9.0 / 8), Cents(6.0 / 5), Cents(27.0 / 20), Cents(3.0 / 2), Cents(8.0 / 5),
+          Cents(9.0 / 5), 1200.0}},
+        {"12 equal steps: one degree",
+         [] { return PlacedScale({100.0}); },
+         true,
+         60,
+         MIDDLE_C,
+         {100.0}},
+        {"13 degrees in a tritave", [] { return PlacedScale(JustTritave(), 60, 220.0); }, true, 60,
+         220.0, JustTritave()},
+        {"no period: every key a degree above key 0", UnevenKeys, false, 0, 20.0, UnevenDegrees()},
+        {"keyboard map with keys 1 and 2 swapped",
+         SwappedKeys,
+         true,
+         60,
+         MIDDLE_C,
+         {200.0, 100.0, 300.0, 400.0, 500.0, 600.0, 700.0, 800.0, 900.0, 1000.0, 1100.0, 1200.0}},
+        {"keyboard map doubling the white keys",
+         DoubledKeys,
+         true,
+         60,
+         MIDDLE_C,
+         {0.0, 200.0, 200.0, 400.0, 500.0, 500.0, 700.0, 700.0, 900.0, 900.0, 1100.0, 1200.0}},
+        {"period of 60 keys, reaching beyond key 127",
+         []
+         {
+             std::vector<double> vdDegrees;
+             for (int i = 1; i <= 60; ++i)
+                 vdDegrees.push_back(20.0 * i + (i % 3 == 0 ? 3.0 : 0.0) - (i == 60 ? 3.0 : 0.0));
+             return PlacedScale(vdDegrees, 10, JUST_A);
+         },
+         // Key 60 plays degree 50 of the scale placed on key 10, 1000 cents up.
+         true, 60, JUST_A * std::exp2(1000.0 / 1200.0),
+         []
+         {
+             std::vector<double> vdSource;
+             for (int i = 1; i <= 60; ++i)
+                 vdSource.push_back(20.0 * i + (i % 3 == 0 ? 3.0 : 0.0) - (i == 60 ? 3.0 : 0.0));
+             std::vector<double> vdMode;
+             for (int i = 1; i <= 60; ++i)
+                 vdMode.push_back(DegreeCents(vdSource, 50 + i) - DegreeCents(vdSource, 50));
+             return vdMode;
+         }()},
+    };
+    return s_vCases;
+}
+
+::testing::AssertionResult KeysComeBack(const CScaleShape& Shape, const CScaleDataset& Dataset)
+{
+    std::vector<std::pair<int, double>> vKeys;
+    for (int k = 0; k < NOTE_COUNT; ++k)
+        vKeys.emplace_back(k, Shape.GetKeyFrequency(k));
+    return KeysNear(Dataset, vKeys);
+}
+
+TEST(ScaleShapeTest, ShapesFoundFromTheKeys)
+{
+    for (const CShapeCase& Case : ShapeCases())
+    {
+        SCOPED_TRACE(Case.m_pszName);
+        const CScaleDataset Dataset = Case.m_MakeDataset();
+        const CScaleShape Shape = CScaleShape::FromDataset(Dataset);
+        EXPECT_EQ(Shape.IsPeriodic(), Case.m_bPeriodic);
+        EXPECT_TRUE(ShapeIs(Shape, Case.m_nBaseKey, Case.m_dBaseFreq, Case.m_vdDegrees));
+        EXPECT_TRUE(KeysComeBack(Shape, Dataset));
+        EXPECT_TRUE(Shape.m_vnSilentKeys.empty());
+
+        // The period the Scala export finds, and the same degrees.
+        CScalaExport Export;
+        ASSERT_TRUE(Export.Build(Dataset, "test"));
+        EXPECT_EQ(Export.m_nPeriod, Shape.IsPeriodic() ? Shape.GetDegreeCount() : 0);
+        EXPECT_EQ(Export.m_nReferenceKey, Shape.m_Placement.m_nBaseKey);
+    }
+}
+
+TEST(ScaleShapeTest, DegreeOfKeyCountsFromTheBaseKey)
+{
+    const CScaleShape Shape = CScaleShape::FromDataset(PlacedScale(JustMajor()));
+    const std::vector<std::pair<int, int>> vCases = {{60, 0}, {61, 1}, {66, 6}, {67, 0},
+                                                     {59, 6}, {53, 0}, {0, 3},  {127, 4}};
+    for (const auto& [nKey, nDegree] : vCases)
+        EXPECT_EQ(Shape.DegreeOfKey(nKey), nDegree) << "key " << nKey;
+}
+
+TEST(ScaleShapeTest, KeysThatPlayNothingAreListedAndSkipped)
+{
+    // Note 5 of the default grid holds no usable frequency; key 5 plays it.
+    CScaleDataset Dataset;
+    Dataset.m_vdFreq[5] = std::numeric_limits<double>::quiet_NaN();
+    Dataset.m_vdFreq[90] = -3.0;
+    const CScaleShape Shape = CScaleShape::FromDataset(Dataset);
+    EXPECT_EQ(Shape.m_vnSilentKeys, (std::vector<int>{5, 90}));
+    EXPECT_TRUE(Shape.IsSilentKey(90));
+    EXPECT_FALSE(Shape.IsSilentKey(91));
+    // The standard pitch stands in for them, so 12 equal steps are still found.
+    EXPECT_TRUE(Shape.IsPeriodic());
+    EXPECT_TRUE(ShapeIs(Shape, 60, MIDDLE_C, {100.0}));
+}
+
+TEST(ScaleShapeTest, EmptyShapeGivesItsBaseFrequencyEverywhere)
+{
+    CScaleShape Shape;
+    EXPECT_EQ(Shape.GetDegreeCount(), 0);
+    EXPECT_EQ(Shape.DegreeOfKey(70), 0);
+    EXPECT_DOUBLE_EQ(Shape.GetKeyFrequency(70), DEFAULT_PLACEMENT_FREQ);
+}
+} // namespace
+} // namespace quenbar::test
