@@ -4,8 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include "generate/ExactTuning.h"
 #include "scala/CScalaExport.h"
 #include "scale/CScaleDataset.h"
+#include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 
 namespace quenbar
@@ -13,24 +15,6 @@ namespace quenbar
 namespace
 {
 constexpr int LAST_KEY = NOTE_COUNT - 1;
-
-// The frequency key nKey plays through the keyboard map; nothing for a key
-// whose note has no finite positive frequency.
-std::optional<double> PlayedFrequency(const CScaleDataset& Dataset, int nKey)
-{
-    const auto nNote = static_cast<std::size_t>(Dataset.MapKeyboardNote(nKey));
-    if (nNote >= Dataset.m_vdFreq.size())
-        return std::nullopt;
-    const double dFreq = Dataset.m_vdFreq[nNote];
-    if (!std::isfinite(dFreq) || !(dFreq > 0.0))
-        return std::nullopt;
-    return dFreq;
-}
-
-double StandardPitch(int nKey)
-{
-    return CentsToFreq(100.0 * (nKey - DEFAULT_BASE_NOTE), DEFAULT_BASE_FREQ);
-}
 
 // The cents from dFrom up to dTo, also where their quotient leaves the range
 // of doubles.
@@ -49,7 +33,7 @@ CScaleShape CScaleShape::FromDataset(const CScaleDataset& Dataset)
     std::vector<double> vdFreq(static_cast<std::size_t>(NOTE_COUNT), 0.0);
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
     {
-        const std::optional<double> Freq = PlayedFrequency(Dataset, nKey);
+        const std::optional<double> Freq = KeyFrequency(Dataset, nKey);
         vdFreq[static_cast<std::size_t>(nKey)] = Freq ? *Freq : StandardPitch(nKey);
         if (!Freq)
             Shape.m_vnSilentKeys.push_back(nKey);

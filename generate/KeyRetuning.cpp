@@ -5,10 +5,11 @@
 #include <string>
 
 #include "generate/CScaleShape.h"
+#include "generate/ExactTuning.h"
 #include "scale/CScaleDataset.h"
+#include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"
-#include "text/NumberText.h"
 
 namespace quenbar
 {
@@ -18,36 +19,10 @@ namespace
 // no more than this share.
 constexpr double SAME_NOTE_TOLERANCE = 1e-12;
 
-bool IsPlayable(double dFreq)
-{
-    return std::isfinite(dFreq) && dFreq > 0.0;
-}
-
-std::optional<double> PlayedFrequency(const CScaleDataset& Dataset, int nKey)
-{
-    const auto nNote = static_cast<std::size_t>(Dataset.MapKeyboardNote(nKey));
-    if (nNote >= Dataset.m_vdFreq.size() || !IsPlayable(Dataset.m_vdFreq[nNote]))
-        return std::nullopt;
-    return Dataset.m_vdFreq[nNote];
-}
-
-// The writer stores the base of InitEqual with 10 significant digits; a base
-// those digits hold exactly lets the formulas replay to the same doubles.
-double WritableBase(double dFreq)
-{
-    const std::string strText = FormatGeneral10(dFreq);
-    int nCursor = 0;
-    double dBase = 0.0;
-    if (ScanFloat(strText, nCursor, dBase) && nCursor == static_cast<int>(strText.size()) &&
-        IsPlayable(dBase))
-        return dBase;
-    return dFreq;
-}
-
 double CentsBetween(double dTo, double dFrom)
 {
     const double dCents = FreqToCents(dTo, dFrom);
-    if (std::isfinite(dCents) || !IsPlayable(dTo))
+    if (std::isfinite(dCents) || !IsFileFrequency(dTo))
         return dCents;
     return CENTS_PER_OCTAVE * (std::log2(dTo) - std::log2(dFrom));
 }
@@ -87,7 +62,7 @@ void SetExactFrequencies(CScaleDataset& Dataset, const std::vector<double>& vdFr
     double dReference = NOTE0_FREQ;
     for (double dFreq : vdFreq)
     {
-        if (IsPlayable(dFreq))
+        if (IsFileFrequency(dFreq))
         {
             dReference = dFreq;
             break;
@@ -127,7 +102,7 @@ CChangeResult RetuneKeys(const CScaleDataset& Dataset,
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
     {
         const auto k = static_cast<std::size_t>(nKey);
-        const std::optional<double> Old = PlayedFrequency(Dataset, nKey);
+        const std::optional<double> Old = KeyFrequency(Dataset, nKey);
         if (!Old)
             continue;
         vbSounding[k] = true;
@@ -147,7 +122,7 @@ CChangeResult RetuneKeys(const CScaleDataset& Dataset,
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
     {
         const auto k = static_cast<std::size_t>(nKey);
-        if (vbSounding[k] && !IsPlayable(vdKeyFreq[k]))
+        if (vbSounding[k] && !IsFileFrequency(vdKeyFreq[k]))
             return Refuse(nKey);
     }
 
@@ -163,7 +138,10 @@ CChangeResult RetuneKeys(const CScaleDataset& Dataset,
     // of the range of doubles.
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
     {
-        if (vbSounding[static_cast<std::size_t>(nKey)] && !PlayedFrequency(Result, nKey))
+        if (!vbSounding[static_cast<std::size_t>(nKey)])
+            continue;
+        const std::optional<double> Freq = KeyFrequency(Result, nKey);
+        if (!Freq || !IsFileFrequency(*Freq))
             return Refuse(nKey);
     }
     Result.m_Error.SetError();
@@ -178,7 +156,7 @@ CChangeResult ApplyShape(const CScaleDataset& Dataset, const CScaleShape& Shape)
     std::vector<std::optional<double>> vNewFreq(static_cast<std::size_t>(NOTE_COUNT));
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
     {
-        const std::optional<double> Freq = PlayedFrequency(Dataset, nKey);
+        const std::optional<double> Freq = KeyFrequency(Dataset, nKey);
         if (!Freq)
             continue;
         // Unchanged pieces give exactly 0, and the key keeps its frequency.

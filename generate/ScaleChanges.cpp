@@ -5,9 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "generate/ExactTuning.h"
 #include "generate/KeyRetuning.h"
 #include "generate/SimplestRatio.h"
 #include "scale/CScaleDataset.h"
+#include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"
 
@@ -63,11 +65,6 @@ bool IsKey(int nKey)
     return nKey >= 0 && nKey < NOTE_COUNT;
 }
 
-bool IsFrequency(double dFreq)
-{
-    return std::isfinite(dFreq) && dFreq > 0.0;
-}
-
 std::string KeyRangeMessage(int nKey)
 {
     return "Key " + IntToString(nKey) + " does not exist: keys are numbered 0 to 127.";
@@ -76,7 +73,8 @@ std::string KeyRangeMessage(int nKey)
 // A degree this share of a step short of half a step still goes up.
 constexpr double TIE_SHARE = 1e-9;
 
-const char FREQUENCY_MESSAGE[] = "A frequency must be a finite number of Hz above 0.";
+const char FREQUENCY_MESSAGE[] =
+    "A frequency must be a number of Hz above 0 that a tuning file can hold.";
 
 // Every key's frequency times dRatio; key nExactKey, when it is a key, at
 // exactly dExactFreq.
@@ -104,13 +102,13 @@ CChangeResult RetuneScale(const CScaleDataset& Dataset, int nKey, double dFreq)
 {
     if (!IsKey(nKey))
         return CChangeResult::Refused(KeyRangeMessage(nKey));
-    if (!IsFrequency(dFreq))
+    if (!IsFileFrequency(dFreq))
         return CChangeResult::Refused(FREQUENCY_MESSAGE);
-    const std::size_t nNote = static_cast<std::size_t>(Dataset.MapKeyboardNote(nKey));
-    if (nNote >= Dataset.m_vdFreq.size() || !IsFrequency(Dataset.m_vdFreq[nNote]))
+    const std::optional<double> Old = KeyFrequency(Dataset, nKey);
+    if (!Old)
         return CChangeResult::Refused("Key " + IntToString(nKey) +
                                       " plays nothing, so it cannot be tuned to a frequency.");
-    return MultiplyKeys(Dataset, dFreq / Dataset.m_vdFreq[nNote], nKey, dFreq);
+    return MultiplyKeys(Dataset, dFreq / *Old, nKey, dFreq);
 }
 
 bool StretchShape(CScaleShape& Shape, const CInterval& NewPeriod, std::string& strError)
@@ -218,11 +216,11 @@ bool SetShapeDegree(CScaleShape& Shape, int nDegree, const CInterval& Interval,
     return true;
 }
 
-bool PlaceShape(CScaleShape& Shape, int nKey, double dFreq, std::string& strError)
+bool SetShapeBase(CScaleShape& Shape, int nKey, double dFreq, std::string& strError)
 {
     if (!IsKey(nKey))
         return Fail(strError, KeyRangeMessage(nKey));
-    if (!IsFrequency(dFreq))
+    if (!IsFileFrequency(dFreq))
         return Fail(strError, FREQUENCY_MESSAGE);
     Shape.m_Placement.m_nBaseKey = nKey;
     Shape.m_Placement.m_dBaseFreq = dFreq;
@@ -261,9 +259,9 @@ CChangeResult SetScaleDegree(const CScaleDataset& Dataset, int nDegree, const CI
                        { return SetShapeDegree(Shape, nDegree, Interval, strError); });
 }
 
-CChangeResult PlaceScale(const CScaleDataset& Dataset, int nKey, double dFreq)
+CChangeResult SetScaleBase(const CScaleDataset& Dataset, int nKey, double dFreq)
 {
     return ChangeShape(Dataset, [nKey, dFreq](CScaleShape& Shape, std::string& strError)
-                       { return PlaceShape(Shape, nKey, dFreq, strError); });
+                       { return SetShapeBase(Shape, nKey, dFreq, strError); });
 }
 } // namespace quenbar

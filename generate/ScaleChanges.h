@@ -38,7 +38,7 @@ CChangeResult EqualizeScale(const CScaleDataset& Dataset, int nDivisions);
 /// it changes, and only those (all keys when the period changes).
 CChangeResult SetScaleDegree(const CScaleDataset& Dataset, int nDegree, const CInterval& Interval);
 /// Degree 0 moves to key nKey (0..127) at dFreq Hz, the degrees staying.
-CChangeResult PlaceScale(const CScaleDataset& Dataset, int nKey, double dFreq);
+CChangeResult SetScaleBase(const CScaleDataset& Dataset, int nKey, double dFreq);
 
 /// The same changes on a shape: false, with the reason in strError and the
 /// shape untouched, when the change cannot be made.
@@ -49,5 +49,5 @@ bool ApproximateShape(CScaleShape& Shape, double dToleranceCents, std::int64_t n
 bool EqualizeShape(CScaleShape& Shape, int nDivisions, std::string& strError);
 bool SetShapeDegree(CScaleShape& Shape, int nDegree, const CInterval& Interval,
                     std::string& strError);
-bool PlaceShape(CScaleShape& Shape, int nKey, double dFreq, std::string& strError);
+bool SetShapeBase(CScaleShape& Shape, int nKey, double dFreq, std::string& strError);
 } // namespace quenbar

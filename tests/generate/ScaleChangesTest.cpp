@@ -350,7 +350,7 @@ const std::vector<CChangeCase>& ChangeCases()
          {{62, Up(F, 210.0)}, {63, Up(F, 200.0)}, {61, F}}},
         {"just major with degree 0 on key 62 at 300 Hz",
          Major,
-         [](const CScaleDataset& D) { return PlaceScale(D, 62, 300.0); },
+         [](const CScaleDataset& D) { return SetScaleBase(D, 62, 300.0); },
          60,
          300.0 * 5 / 6,
          FROM_SIXTH,
@@ -474,7 +474,7 @@ TEST(ScaleChangesTest, RefusedChangesSayWhy)
          [](const CScaleDataset& D) { return RetuneScale(D, 128, 440.0); },
          "Key 128 does not exist: keys are numbered 0 to 127."},
         {"retuned to 0 Hz", Equal12, [](const CScaleDataset& D) { return RetuneScale(D, 60, 0.0); },
-         "A frequency must be a finite number of Hz above 0."},
+         "A frequency must be a number of Hz above 0 that a tuning file can hold."},
         {"stretched to the unison", Major,
          [](const CScaleDataset& D) { return StretchScale(D, Interval("0.0")); },
          "The new period is 0.000 cents: a period must lie above or below the unison."},
@@ -501,12 +501,13 @@ TEST(ScaleChangesTest, RefusedChangesSayWhy)
          [](const CScaleDataset& D) { return SetScaleDegree(D, 0, Interval("2/1")); },
          "Degree 0 does not exist: the scale has degrees 1 to 7 above its degree 0, which stays "
          "1/1 (move it by placing the scale)."},
-        {"placed on key -1", Major, [](const CScaleDataset& D) { return PlaceScale(D, -1, 300.0); },
+        {"placed on key -1", Major,
+         [](const CScaleDataset& D) { return SetScaleBase(D, -1, 300.0); },
          "Key -1 does not exist: keys are numbered 0 to 127."},
         {"placed at an infinite frequency", Major,
          [](const CScaleDataset& D)
-         { return PlaceScale(D, 60, std::numeric_limits<double>::infinity()); },
-         "A frequency must be a finite number of Hz above 0."},
+         { return SetScaleBase(D, 60, std::numeric_limits<double>::infinity()); },
+         "A frequency must be a number of Hz above 0 that a tuning file can hold."},
     };
     for (const CRefusal& Case : vCases)
     {
