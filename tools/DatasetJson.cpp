@@ -49,17 +49,17 @@ nlohmann::ordered_json DatasetToJson(const CScaleDataset& Dataset)
     return Json;
 }
 
-nlohmann::ordered_json InputToJson(const CToolInput& Input)
+nlohmann::ordered_json InputToJson(const std::string& strPath, const CScaleFileReadResult& Read)
 {
     nlohmann::ordered_json Json = nlohmann::ordered_json::object();
-    Json["file"] = DecodeText(Input.m_strPath);
-    Json["ok"] = Input.m_bOk;
-    if (Input.m_bOk)
+    Json["file"] = DecodeText(strPath);
+    Json["ok"] = Read.m_bOk;
+    if (Read.m_bOk)
         Json["error"] = nullptr;
     else
-        Json["error"] = DecodeText(Input.m_strError);
+        Json["error"] = DecodeText(Read.m_strError);
     nlohmann::ordered_json Scales = nlohmann::ordered_json::array();
-    for (const CScaleDataset& Dataset : Input.m_lstDatasets)
+    for (const CScaleDataset& Dataset : Read.m_lstDatasets)
         Scales.push_back(DatasetToJson(Dataset));
     Json["scales"] = std::move(Scales);
     return Json;

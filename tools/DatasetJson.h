@@ -4,12 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CToolInput.h"
+#include <string>
+
+#include "scalefile/CScaleFileReadResult.h"
 
 namespace quenbar::tool
 {
 /// {"name", "id", ..., "loop_size"}: every field of one dataset.
 nlohmann::ordered_json DatasetToJson(const CScaleDataset& Dataset);
-/// {"file", "ok", "error", "scales"}: an input file as read.
-nlohmann::ordered_json InputToJson(const CToolInput& Input);
+/// {"file", "ok", "error", "scales"}: the input file strPath as read.
+nlohmann::ordered_json InputToJson(const std::string& strPath, const CScaleFileReadResult& Read);
 } // namespace quenbar::tool

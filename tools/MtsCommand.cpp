@@ -1,36 +1,17 @@
 #include "MtsCommand.h"
 
-#include <algorithm>
-#include <cctype>
 #include <list>
 #include <ostream>
 
 #include "ToolCommands.h"
 #include "midi/CMidiOutput.h"
 #include "mts/CTuningPlan.h"
-#include "mts/MidiFiles.h"
+#include "scalefile/ScaleFile.h"
 
 namespace quenbar::tool
 {
 namespace
 {
-int UsageError(std::ostream& Err, const std::string& strMessage)
-{
-    Err << "quenbar-tool: " << strMessage << "\nRun with --help for more information.\n";
-    return EXIT_USAGE;
-}
-
-std::string LowerExtension(const std::string& strPath)
-{
-    const std::size_t nDot = strPath.find_last_of("./");
-    if (nDot == std::string::npos || strPath[nDot] != '.')
-        return {};
-    std::string strExt = strPath.substr(nDot);
-    std::transform(strExt.begin(), strExt.end(), strExt.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return strExt;
-}
-
 int ListPorts(std::ostream& Out, std::ostream& Err)
 {
     midi::CMidiOutput Output("quenbar-tool");
@@ -79,8 +60,9 @@ int RunMts(const CMtsOptions& Options, const CCommonOptions& Common, std::ostrea
         return UsageError(Err, "mts needs the files of the scales to send");
     if (!bSomethingToDo)
         return UsageError(Err, "mts needs -o OUT (.syx or .mid) or --send PORT");
-    const std::string strExt = LowerExtension(Options.m_strOutput);
-    if (!Options.m_strOutput.empty() && strExt != ".syx" && strExt != ".mid")
+    const EScaleFileKind eOutKind = ScaleFileKindOf(Options.m_strOutput);
+    if (!Options.m_strOutput.empty() && eOutKind != EScaleFileKind::SYX &&
+        eOutKind != EScaleFileKind::MID)
         return UsageError(Err, Options.m_strOutput +
                                    ": end the output in .syx (system-exclusive messages) or "
                                    ".mid (Standard MIDI File)");
@@ -123,18 +105,14 @@ int RunMts(const CMtsOptions& Options, const CCommonOptions& Common, std::ostrea
 
     if (!Options.m_strOutput.empty())
     {
-        const bool bSyx = strExt == ".syx";
-        const mts::CByteBuffer Bytes =
-            bSyx ? mts::SysexFileBytes(Plan.m_lstSysex) : mts::MidiFileBytes(Plan.AllMessages());
-        std::string strError;
-        if (!mts::SaveBytesToFile(Options.m_strOutput, Bytes, strError))
+        const CScaleFileWriteResult Written = WriteTuningPlan(Options.m_strOutput, eOutKind, Plan);
+        if (!Written.m_bOk)
         {
-            Err << Options.m_strOutput << ": " << strError << '\n';
+            Err << Options.m_strOutput << ": " << Written.m_strError << '\n';
             return EXIT_FAILED;
         }
-        Out << Options.m_strOutput << ": "
-            << (bSyx ? Plan.m_lstSysex.size() : Plan.AllMessages().size()) << " message(s), "
-            << Bytes.size() << " bytes written\n";
+        Out << Options.m_strOutput << ": " << Written.m_nMessages << " message(s), "
+            << Written.m_nBytes << " bytes written\n";
     }
     if (!Options.m_strSendPort.empty())
         return Send(Options.m_strSendPort, Plan.AllMessages(), Out, Err);

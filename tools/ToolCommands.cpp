@@ -4,80 +4,22 @@
 #include <list>
 #include <ostream>
 
-#include "CToolInput.h"
+#include "CToolInputs.h"
 #include "DatasetJson.h"
 #include "DatasetText.h"
 #include "InputKind.h"
-#include "scala/Scala.h"
+#include "scalefile/ScaleFile.h"
 
 namespace quenbar::tool
 {
 namespace
 {
-int UsageError(std::ostream& Err, const std::string& strMessage)
-{
-    Err << "quenbar-tool: " << strMessage << "\nRun with --help for more information.\n";
-    return EXIT_USAGE;
-}
-
-// The kind of every input, from --as or from its name; false (with the usage
-// message written) when a name tells nothing.
-bool ResolveKinds(const std::vector<std::string>& vstrFiles, const CCommonOptions& Common,
-                  std::vector<EFileKind>& veKinds, std::ostream& Err)
-{
-    veKinds.clear();
-    for (const std::string& strFile : vstrFiles)
-    {
-        const EFileKind eKind =
-            Common.m_strAs.empty() ? KindFromPath(strFile) : KindFromName(Common.m_strAs);
-        if (eKind == EFileKind::UNKNOWN)
-        {
-            UsageError(Err, strFile +
-                                ": cannot tell the kind of file from its name (.tun, *.tun.*, "
-                                ".msf, .scl); name it with --as tun|msf|scl");
-            return false;
-        }
-        veKinds.push_back(eKind);
-    }
-    return true;
-}
-
-// The mapping for Scala scales: the file of --kbm, or the default one. False
-// with the message, which names the mapping file, when that cannot be read.
-bool LoadMapping(const CCommonOptions& Common, CKeyboardMapping& Mapping, std::string& strError)
-{
-    Mapping.SetDefault();
-    strError.clear();
-    if (Common.m_strKbm.empty())
-        return true;
-    if (Mapping.ReadFromFile(Common.m_strKbm) == 1)
-        return true;
-    strError = Common.m_strKbm + ": " + Mapping.m_Error.GetError();
-    return false;
-}
-
-bool LoadMapping(const CCommonOptions& Common, CKeyboardMapping& Mapping, std::ostream& Err)
-{
-    std::string strError;
-    if (LoadMapping(Common, Mapping, strError))
-        return true;
-    Err << strError << '\n';
-    return false;
-}
-
-void ReportFailure(const CToolInput& Input, std::ostream& Out, std::ostream& Err)
-{
-    // Keep the order of the lines when both streams go to one terminal.
-    Out.flush();
-    Err << Input.m_strPath << ": " << Input.m_strError << '\n';
-    Err.flush();
-}
-
-void WriteJson(std::ostream& Out, const CToolInput& Input)
+void WriteJson(std::ostream& Out, const std::string& strPath, const CScaleFileReadResult& Read)
 {
     // Texts are valid UTF-8 by now; "replace" only guards the promise that
     // dumping never throws.
-    Out << InputToJson(Input).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+    Out << InputToJson(strPath, Read)
+               .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
         << '\n';
 }
 
@@ -86,107 +28,74 @@ std::string ScaleCount(std::size_t nCount)
     return std::to_string(nCount) + " scale(s)";
 }
 
-// The scale as a Scala scale at strOutput and its mapping beside it.
-int WriteScala(const CScaleDataset& Dataset, const std::string& strSource,
-               const std::string& strOutput, std::ostream& Out, std::ostream& Err)
+// What a written file holds, after "OUT: ".
+std::string WrittenText(EFileKind eKind, const CScaleFileWriteResult& Written)
 {
-    CScalaExport Export;
-    if (!Export.WriteFiles(Dataset, strSource, strOutput))
-    {
-        Err << strOutput << ": " << Export.m_Error.GetError() << '\n';
-        return EXIT_FAILED;
-    }
-    Out << strOutput << ": " << ScaleCount(1) << " written as " << Export.m_nDegrees
-        << " degree(s), ";
-    if (Export.m_nPeriod > 0)
-        Out << "repeating every " << Export.m_nPeriod << " key(s)";
+    std::string strText = ScaleCount(Written.m_nScales) + " written";
+    if (eKind != EFileKind::SCL)
+        return strText;
+    strText += " as " + std::to_string(Written.m_nDegrees) + " degree(s), ";
+    if (Written.m_nPeriod > 0)
+        strText += "repeating every " + std::to_string(Written.m_nPeriod) + " key(s)";
     else
-        Out << "without a period";
-    Out << "; mapping " << CScalaExport::MappingPathFor(strOutput) << '\n';
-    // Keys that the files cannot carry are never dropped without a word.
-    if (!Export.m_vnLostKeys.empty())
-    {
-        Out.flush();
-        Err << strOutput << ": " << Export.LostKeysText() << '\n';
-    }
-    return EXIT_DONE;
+        strText += "without a period";
+    return strText + "; mapping " + Written.m_strMappingPath;
 }
 } // namespace
 
 int RunCheck(const std::vector<std::string>& vstrFiles, const CCommonOptions& Common,
              std::ostream& Out, std::ostream& Err)
 {
-    std::vector<EFileKind> veKinds;
-    if (!ResolveKinds(vstrFiles, Common, veKinds, Err))
-        return EXIT_USAGE;
-    CKeyboardMapping Mapping;
-    if (!LoadMapping(Common, Mapping, Err))
-        return EXIT_FAILED;
-
-    int nStatus = EXIT_DONE;
-    for (std::size_t i = 0; i < vstrFiles.size(); ++i)
-    {
-        CToolInput Input;
-        if (Input.Read(vstrFiles[i], veKinds[i], Mapping))
+    return ReadInputs(
+        vstrFiles, Common,
+        [&Out](const std::string& strPath, CScaleFileReadResult& Read)
         {
-            Out << Input.m_strPath << ": ok, " << ScaleCount(Input.m_lstDatasets.size()) << '\n';
-        }
-        else
-        {
-            ReportFailure(Input, Out, Err);
-            nStatus = EXIT_FAILED;
-        }
-    }
-    return nStatus;
+            if (Read.m_bOk)
+                Out << strPath << ": ok, " << ScaleCount(Read.m_lstDatasets.size()) << '\n';
+        },
+        Out, Err);
 }
 
 int RunDump(const std::string& strFile, bool bJson, const CCommonOptions& Common, std::ostream& Out,
             std::ostream& Err)
 {
-    std::vector<EFileKind> veKinds;
-    if (!ResolveKinds({strFile}, Common, veKinds, Err))
-        return EXIT_USAGE;
-    CKeyboardMapping Mapping;
-    std::string strMappingError;
-    if (!LoadMapping(Common, Mapping, strMappingError))
+    CToolInputs Inputs;
+    const int nStatus = Inputs.Prepare({strFile}, Common, Err);
+    if (nStatus == EXIT_USAGE)
+        return nStatus;
+    if (nStatus != EXIT_DONE)
     {
         // The scale is not read without its mapping; JSON readers still get
         // the object of a failed input, with the mapping file's message.
         if (bJson)
         {
-            CToolInput Failed;
-            Failed.m_strPath = strFile;
-            Failed.m_strError = strMappingError;
-            WriteJson(Out, Failed);
+            CScaleFileReadResult Failed;
+            Failed.m_strError = Inputs.m_strMappingError;
+            WriteJson(Out, strFile, Failed);
         }
         Out.flush();
-        Err << strMappingError << '\n';
+        Err << Inputs.m_strMappingError << '\n';
         return EXIT_FAILED;
     }
 
-    CToolInput Input;
-    Input.Read(strFile, veKinds[0], Mapping);
-    if (bJson)
-    {
-        WriteJson(Out, Input);
-    }
-    else
-    {
-        Out << "File: " << strFile << '\n';
-        int nNumber = 1;
-        const int nCount = static_cast<int>(Input.m_lstDatasets.size());
-        for (const CScaleDataset& Dataset : Input.m_lstDatasets)
+    return Inputs.ReadEach(
+        [bJson, &Out](const std::string& strPath, CScaleFileReadResult& Read)
         {
-            Out << '\n';
-            WriteDatasetText(Out, Dataset, nNumber++, nCount);
-        }
-    }
-    if (!Input.m_bOk)
-    {
-        ReportFailure(Input, Out, Err);
-        return EXIT_FAILED;
-    }
-    return EXIT_DONE;
+            if (bJson)
+            {
+                WriteJson(Out, strPath, Read);
+                return;
+            }
+            Out << "File: " << strPath << '\n';
+            int nNumber = 1;
+            const int nCount = static_cast<int>(Read.m_lstDatasets.size());
+            for (const CScaleDataset& Dataset : Read.m_lstDatasets)
+            {
+                Out << '\n';
+                WriteDatasetText(Out, Dataset, nNumber++, nCount);
+            }
+        },
+        Out, Err);
 }
 
 int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std::ostream& Out,
@@ -231,34 +140,22 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
         vChannels.emplace_back(nDataset, strChannels);
     }
 
-    std::vector<EFileKind> veKinds;
-    if (!ResolveKinds(Convert.m_vstrInputs, Common, veKinds, Err))
-        return EXIT_USAGE;
-    CKeyboardMapping Mapping;
-    if (!LoadMapping(Common, Mapping, Err))
-        return EXIT_FAILED;
-
     // Every input is read, so that one run reports every broken file; nothing
     // is written unless all of them were read.
     std::list<CScaleDataset> lstDatasets;
     std::vector<std::string> vstrSources; // the input of each dataset
-    bool bAllRead = true;
-    for (std::size_t i = 0; i < Convert.m_vstrInputs.size(); ++i)
-    {
-        CToolInput Input;
-        if (Input.Read(Convert.m_vstrInputs[i], veKinds[i], Mapping))
-        {
-            vstrSources.insert(vstrSources.end(), Input.m_lstDatasets.size(), Input.m_strPath);
-            lstDatasets.splice(lstDatasets.end(), Input.m_lstDatasets);
-        }
-        else
-        {
-            ReportFailure(Input, Out, Err);
-            bAllRead = false;
-        }
-    }
-    if (!bAllRead)
-        return EXIT_FAILED;
+    if (const int nStatus = ReadInputs(
+            Convert.m_vstrInputs, Common,
+            [&](const std::string& strPath, CScaleFileReadResult& Read)
+            {
+                if (!Read.m_bOk)
+                    return;
+                vstrSources.insert(vstrSources.end(), Read.m_lstDatasets.size(), strPath);
+                lstDatasets.splice(lstDatasets.end(), Read.m_lstDatasets);
+            },
+            Out, Err);
+        nStatus != EXIT_DONE)
+        return nStatus;
 
     const int nCount = static_cast<int>(lstDatasets.size());
     for (const auto& [nDataset, strChannels] : vChannels)
@@ -269,6 +166,9 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
         std::next(lstDatasets.begin(), nDataset - 1)->SetChannelAssignment(strChannels);
     }
 
+    CScaleFileWriteOptions Options;
+    Options.m_nLowVersion = nLowVersion;
+    Options.m_nHighVersion = nHighVersion;
     if (eOutKind == EFileKind::TUN || eOutKind == EFileKind::SCL)
     {
         const char* pszKind = eOutKind == EFileKind::TUN ? ".tun" : ".scl";
@@ -279,54 +179,37 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
         if (nIndex > nCount)
             return UsageError(Err, "--index " + std::to_string(nIndex) + ": the inputs hold " +
                                        ScaleCount(nCount));
-        CScaleDataset& Dataset = *std::next(lstDatasets.begin(), nIndex - 1);
-        if (eOutKind == EFileKind::SCL)
-            return WriteScala(Dataset, vstrSources[static_cast<std::size_t>(nIndex - 1)],
-                              Convert.m_strOutput, Out, Err);
-        if (!Dataset.WriteToFile(Convert.m_strOutput, nLowVersion, nHighVersion))
-        {
-            Err << Convert.m_strOutput << ": " << Dataset.m_Error.GetError() << '\n';
-            return EXIT_FAILED;
-        }
-        Out << Convert.m_strOutput << ": " << ScaleCount(1) << " written\n";
-        return EXIT_DONE;
+        Options.m_nIndex = static_cast<std::size_t>(nIndex - 1);
+        Options.m_strSource = vstrSources[static_cast<std::size_t>(nIndex - 1)];
     }
 
-    CScaleCollection Collection;
-    Collection.m_lstDatasets = std::move(lstDatasets);
-    if (!Collection.WriteToFile(Convert.m_strOutput, nLowVersion, nHighVersion))
+    const CScaleFileWriteResult Written =
+        WriteScaleFile(Convert.m_strOutput, eOutKind, lstDatasets, Options);
+    if (!Written.m_bOk)
     {
-        Err << Convert.m_strOutput << ": " << Collection.m_Error.GetError() << '\n';
+        Err << Convert.m_strOutput << ": " << Written.m_strError << '\n';
         return EXIT_FAILED;
     }
-    Out << Convert.m_strOutput << ": " << ScaleCount(Collection.m_lstDatasets.size())
-        << " written\n";
+    Out << Convert.m_strOutput << ": " << WrittenText(eOutKind, Written) << '\n';
+    // Keys that a Scala pair cannot carry are never dropped without a word.
+    for (const std::string& strNote : Written.m_vstrNotes)
+    {
+        Out.flush();
+        Err << Convert.m_strOutput << ": " << strNote << '\n';
+    }
     return EXIT_DONE;
 }
 
 int ReadAllInputs(const std::vector<std::string>& vstrFiles, const CCommonOptions& Common,
                   std::list<CScaleDataset>& lstDatasets, std::ostream& Out, std::ostream& Err)
 {
-    std::vector<EFileKind> veKinds;
-    if (!ResolveKinds(vstrFiles, Common, veKinds, Err))
-        return EXIT_USAGE;
-    CKeyboardMapping Mapping;
-    if (!LoadMapping(Common, Mapping, Err))
-        return EXIT_FAILED;
-    int nStatus = EXIT_DONE;
-    for (std::size_t i = 0; i < vstrFiles.size(); ++i)
-    {
-        CToolInput Input;
-        if (Input.Read(vstrFiles[i], veKinds[i], Mapping))
+    return ReadInputs(
+        vstrFiles, Common,
+        [&lstDatasets](const std::string&, CScaleFileReadResult& Read)
         {
-            lstDatasets.splice(lstDatasets.end(), Input.m_lstDatasets);
-        }
-        else
-        {
-            ReportFailure(Input, Out, Err);
-            nStatus = EXIT_FAILED;
-        }
-    }
-    return nStatus;
+            if (Read.m_bOk)
+                lstDatasets.splice(lstDatasets.end(), Read.m_lstDatasets);
+        },
+        Out, Err);
 }
 } // namespace quenbar::tool

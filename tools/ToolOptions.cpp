@@ -1,6 +1,7 @@
 #include "ToolOptions.h"
 
 #include <charconv>
+#include <ostream>
 #include <system_error>
 
 namespace quenbar::tool
@@ -19,6 +20,12 @@ bool ParseInt(const std::string& strText, int& nValue)
     return Result.ec == std::errc() && Result.ptr == pEnd && pBegin != pEnd;
 }
 } // namespace
+
+int UsageError(std::ostream& Err, const std::string& strMessage)
+{
+    Err << "quenbar-tool: " << strMessage << "\nRun with --help for more information.\n";
+    return EXIT_USAGE;
+}
 
 bool ParseVersionRange(const std::string& strText, int& nLow, int& nHigh)
 {

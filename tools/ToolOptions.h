@@ -2,6 +2,7 @@
 // What the command line of quenbar-tool asks for, and the readers of the
 // option texts that need more than a number.
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     /// "K=TEXT" as given to --channels, in order.
     std::vector<std::string> m_vstrChannels;
 };
+
+/// Writes "quenbar-tool: MESSAGE" and the hint to --help to Err; EXIT_USAGE.
+int UsageError(std::ostream& Err, const std::string& strMessage);
 
 /// "LOW-HIGH" with two decimal integers, each with an optional sign ("0-200",
 /// "-50-500"). False for any other text.
