@@ -94,6 +94,19 @@ TEST(FrequencyDataTest, KeyFrequenciesFollowTheKeyboardMap)
     EXPECT_EQ(adFreq[61], Scale.m_vdFreq[127]);
     EXPECT_EQ(adFreq[69], 440.0);
 
+    // A key that plays nothing is sent at 0 Hz, clamped to the lowest key and
+    // reported; an infinite frequency too, rather than at the top.
+    for (const double dSilent : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity()})
+    {
+        CScaleDataset Silent;
+        Silent.m_vdFreq[64] = dSilent;
+        EXPECT_EQ(KeyFrequencies(Silent)[64], 0.0) << dSilent;
+        bool bClamped = false;
+        EXPECT_EQ(EncodeFrequency(KeyFrequencies(Silent)[64], &bClamped), CFrequencyData());
+        EXPECT_TRUE(bClamped) << dSilent;
+    }
+
     // A damaged table gives 0 Hz (clamped later), never a read past its end.
     Scale.m_vdFreq.resize(10);
     EXPECT_EQ(KeyFrequencies(Scale)[69], 0.0);

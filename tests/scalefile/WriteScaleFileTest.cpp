@@ -168,6 +168,24 @@ TEST(WriteScaleFileTest, ScalaPairReadsBackWithItsMapping)
     EXPECT_TRUE(SameKeys(Read.m_lstDatasets.front(), lstScales.back()));
 }
 
+TEST(WriteScaleFileTest, KeysAScalaPairCannotGiveBackAreANote)
+{
+    // 2000 octaves between two keys: no import reaches from one to the other.
+    CScaleDataset Far;
+    for (std::size_t i = 0; i < Far.m_vdFreq.size(); ++i)
+        Far.m_vdFreq[i] = i < 64 ? 1e-300 : 1e300;
+    const CScratchDir Dir;
+    std::list<CScaleDataset> lstScales = {Far};
+    const CScaleFileWriteResult Result =
+        WriteScaleFile(Dir.Path("far.scl"), EScaleFileKind::SCL, lstScales);
+    ASSERT_TRUE(Written(Result, 1));
+    ASSERT_EQ(Result.m_vstrNotes.size(), 1u);
+    EXPECT_EQ(Result.m_vstrNotes[0].rfind("The Scala files do not give back key(s) 0, 1, 2, ", 0),
+              0u)
+        << Result.m_vstrNotes[0];
+    EXPECT_TRUE(std::filesystem::exists(Dir.Path("far.kbm")));
+}
+
 TEST(WriteScaleFileTest, TuningMessagesOfTheListOrOfOneScale)
 {
     const CScratchDir Dir;

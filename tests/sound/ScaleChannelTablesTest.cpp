@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <list>
 
 #include "SynthTestTools.h"
@@ -64,6 +65,16 @@ TEST(ScaleChannelTablesTest, KeysSoundWhatTheKeyboardMapGivesThem)
     EXPECT_EQ(WildKeys[60], Wild.m_vdFreq[127]);
     EXPECT_EQ(WildKeys[61], Wild.m_vdFreq[0]);
     EXPECT_EQ(WildKeys[62], Wild.m_vdFreq[62]);
+
+    // A key that plays nothing is silent: not a number, whatever the table holds.
+    CScaleDataset Silent = EqualScale();
+    Silent.m_vdFreq[60] = 0.0;
+    Silent.m_vdFreq[61] = -261.0;
+    Silent.m_vdFreq[62] = std::numeric_limits<double>::infinity();
+    const CChannelTables::CNoteTable SilentKeys = KeyFrequencies(Silent);
+    for (std::size_t nKey : {60u, 61u, 62u})
+        EXPECT_TRUE(std::isnan(SilentKeys[nKey])) << nKey;
+    EXPECT_EQ(SilentKeys[63], Silent.m_vdFreq[63]);
 }
 } // namespace
 } // namespace quenbar::test
