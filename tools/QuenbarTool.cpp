@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "GenerateCommands.h"
 #include "MtsCommand.h"
 #include "ToolCommands.h"
 #include "ToolOptions.h"
@@ -31,11 +32,12 @@ void AddCommonOptions(CLI::App& Command, CCommonOptions& Common)
 
 int main(int argc, char** argv)
 {
-    CLI::App App{"Checks, shows and converts tuning files (.tun, *.tun.*), multiple-scale files "
-                 "(.msf) and Scala scales (.scl); sends them as MIDI tuning messages.\nExit "
-                 "status: 0 done, 1 an input could not be "
-                 "read or an output not written, 2 wrong usage.",
-                 "quenbar-tool"};
+    CLI::App App{
+        "Checks, shows and converts tuning files (.tun, *.tun.*), multiple-scale files "
+        "(.msf) and Scala scales (.scl); sends them as MIDI tuning messages; makes new scales "
+        "and lays them across MIDI channels.\nExit status: 0 done, 1 an input could not be "
+        "read or an output not written, 2 wrong usage.",
+        "quenbar-tool"};
     App.set_version_flag("--version", std::string("quenbar-tool ") + QUENBAR_VERSION);
     App.require_subcommand(1);
 
@@ -123,6 +125,11 @@ int main(int argc, char** argv)
     pMts->add_flag("--list-ports", Mts.m_bListPorts, "List the MIDI output ports");
     AddCommonOptions(*pMts, Common);
 
+    CNewOptions New;
+    CLI::App* pNew = AddNewCommand(App, New);
+    CLayoutOptions Layout;
+    CLI::App* pLayout = AddLayoutCommand(App, Layout, Common);
+
     try
     {
         App.parse(argc, argv);
@@ -139,5 +146,9 @@ int main(int argc, char** argv)
         return RunDump(strDumpFile, bJson, Common, std::cout, std::cerr);
     if (pMts->parsed())
         return RunMts(Mts, Common, std::cout, std::cerr);
+    if (pNew->parsed())
+        return RunNew(New, std::cout, std::cerr);
+    if (pLayout->parsed())
+        return RunLayout(Layout, Common, std::cout, std::cerr);
     return RunConvert(Convert, Common, std::cout, std::cerr);
 }
