@@ -1,12 +1,13 @@
 // Property: any dataset that the reader accepts can be written with all three
-// generations, and read back it is the same dataset: texts, channels, keyboard
-// map and loop size exactly; formulas as the same formulas; frequencies exactly
-// as the written InitEqual (base frequency with 10 significant digits, or 17
-// where 10 would lose a note) and the formulas (17 digits) recompute them. The
-// older generations in the same text, [Exact Tuning] and [Tuning], read back as
-// well, to the precision of their cents (10 significant digits, whole cents).
-// The Scala scale and mapping exported from it import back to the keys it
-// plays within 1e-6 cents, or name the keys they cannot give back.
+// generations, and read back it is the same dataset: texts, the lines of
+// [Editor Specifics], channels, keyboard map and loop size exactly; formulas as
+// the same formulas; frequencies exactly as the written InitEqual (base
+// frequency with 10 significant digits, or 17 where 10 would lose a note) and
+// the formulas (17 digits) recompute them. The older generations in the same
+// text, [Exact Tuning] and [Tuning], read back as well, to the precision of
+// their cents (10 significant digits, whole cents). The Scala scale and mapping
+// exported from it import back to the keys it plays within 1e-6 cents, or name
+// the keys they cannot give back.
 
 #include <cmath>
 #include <sstream>
@@ -102,6 +103,8 @@ void CheckSameTexts(const CScaleDataset& A, const CScaleDataset& B)
     CheckProperty(A.m_strInstrument == B.m_strInstrument, "Instrument");
     CheckProperty(A.m_lstComposition == B.m_lstComposition, "Composition");
     CheckProperty(A.m_strComments == B.m_strComments, "Comments");
+    CheckProperty(A.m_lstEditorSpecifics == B.m_lstEditorSpecifics,
+                  "the lines of [Editor Specifics], byte for byte");
     CheckProperty(A.m_lstChannelRanges == B.m_lstChannelRanges, "MIDI channels");
 }
 

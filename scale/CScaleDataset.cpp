@@ -56,6 +56,7 @@ void CScaleDataset::Reset()
     m_nFormatVersion = 0;
     m_strFormatSpecs.clear();
     m_lstChannelRanges.clear();
+    m_lstEditorSpecifics.clear();
 
     for (const CDescriptiveField& Field : DESCRIPTIVE_FIELDS)
     {

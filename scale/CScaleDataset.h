@@ -121,6 +121,10 @@ public:
     std::string m_strInstrument;
     std::list<std::string> m_lstComposition;
     std::string m_strComments;
+    /// The lines of [Editor Specifics], the section kept for editing programs,
+    /// each as it stood in the file without its line end, in file order; the
+    /// lines of several such sections of a dataset follow one another.
+    std::list<std::string> m_lstEditorSpecifics;
     std::string m_strFormat;
     int m_nFormatVersion = 0;
     std::string m_strFormatSpecs;

@@ -25,6 +25,7 @@ nlohmann::ordered_json DatasetToJson(const CScaleDataset& Dataset)
         else
             Json[Field.m_pszJsonKey] = DecodeText(Dataset.*Field.m_pstrText);
     }
+    Json["editor_specifics"] = TextList(Dataset.m_lstEditorSpecifics);
     Json["format"] = DecodeText(Dataset.m_strFormat);
     Json["format_version"] = Dataset.m_nFormatVersion;
     Json["format_specs"] = DecodeText(Dataset.m_strFormatSpecs);

@@ -65,6 +65,9 @@ void WriteDatasetText(std::ostream& Out, const CScaleDataset& Dataset, int nNumb
         for (const std::string& strText : Dataset.*Field.m_plstTexts)
             WriteField(Out, Field.m_pszKeyName, strText);
     }
+    // Every line, as the file holds it; blanks at its ends show as they are.
+    for (const std::string& strLine : Dataset.m_lstEditorSpecifics)
+        Out << "  Editor Specifics: " << DecodeText(strLine) << '\n';
 
     const std::string strChannels = Dataset.GetChannelAssignmentText();
     Out << "  Channels: " << (strChannels.empty() ? "ALL" : strChannels) << '\n';

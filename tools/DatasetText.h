@@ -1,7 +1,8 @@
 #pragma once
-// The text form of "dump": the descriptive fields that are set, the channels,
-// the format, then the 128 notes with frequency and deviation from standard
-// pitch. Texts are written as UTF-8 (DecodeText).
+// The text form of "dump": the descriptive fields that are set, the lines of
+// [Editor Specifics], the channels, the format, then the 128 notes with
+// frequency and deviation from standard pitch. Texts are written as UTF-8
+// (DecodeText).
 
 #include <iosfwd>
 #include <string>

@@ -193,6 +193,8 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
         m_nChunkPos = static_cast<std::size_t>(pLineEnd + 1 - m_vchChunk.data());
         if (m_strLine.empty())
         {
+            if (m_bKeepRawLine)
+                m_strRawLine.assign(pBegin, static_cast<std::size_t>(pLineEnd - pBegin));
             // The whole line lies in the chunk: only its trimmed part is copied.
             while (pBegin != pLineEnd && IsSpaceChar(*pBegin))
                 ++pBegin;
@@ -213,7 +215,11 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
         nLine = m_nLineCount;
     }
     if (!bTrimmed)
+    {
+        if (m_bKeepRawLine)
+            m_strRawLine = m_strLine;
         TrimWhitespace(m_strLine);
+    }
     return true;
 }
 } // namespace quenbar

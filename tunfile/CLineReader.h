@@ -40,6 +40,12 @@ public:
     char m_chLineEnd = '@';
     int m_nLineCount = -1;
     std::string m_strLine;
+    /// While set, every line read is also put into m_strRawLine untrimmed, for
+    /// the lines a reader keeps as they stood.
+    bool m_bKeepRawLine = false;
+    /// The last line read, without its terminator and not trimmed, when
+    /// m_bKeepRawLine was set; otherwise left as it was.
+    std::string m_strRawLine;
 
 private:
     bool FillChunk(std::istream& Stream, std::streambuf& Buffer);

@@ -85,13 +85,15 @@ public:
         }
     }
 
+    /// Reads up to the end of the dataset: the result of ReadFromStream.
+    int ReadLines(std::istream& Stream, CLineReader& Reader);
+
+private:
     /// The reader's result when the head ends the dataset; nothing when it goes on.
     std::optional<int> ReadSectionHead(const std::string& strName);
     bool ReadKeyLine(const std::string& strLine);
     /// The result at the end of the stream (or at a read error).
     int ReadStreamEnd(const CLineReader& Reader);
-
-private:
     bool ReadScaleBeginKey(int nKey);
     bool ReadInfoKey(int nKey);
     bool ReadTuningKey(int nKey, int nNote);
@@ -160,7 +162,7 @@ std::optional<int> CDatasetReader::ReadSectionHead(const std::string& strName)
 
 bool CDatasetReader::ReadKeyLine(const std::string& strLine)
 {
-    if (m_nSection == SECTION_NONE || m_nSection == SECTION_EDITOR_SPECIFICS)
+    if (m_nSection == SECTION_NONE)
         return true;
     if (!SplitKeyValue(strLine, m_strKey, m_strValue))
         return Fail(SYNTAX_ERROR);
@@ -391,6 +393,37 @@ int CDatasetReader::Finish()
     return 1;
 }
 
+int CDatasetReader::ReadLines(std::istream& Stream, CLineReader& Reader)
+{
+    std::string& strLine = Reader.m_strLine;
+    while (true)
+    {
+        // The lines of [Editor Specifics] belong to other programs: they are
+        // kept as they stood, blanks included, and not checked.
+        const bool bEditorSpecifics = m_nSection == SECTION_EDITOR_SPECIFICS;
+        Reader.m_bKeepRawLine = bEditorSpecifics;
+        if (!Reader.ReadLineAfterEmpty(Stream, m_Dataset.m_nLine))
+            break;
+        if (strLine.empty() || strLine.front() == ';')
+            continue;
+        if (ParseSectionHead(strLine))
+        {
+            if (const std::optional<int> nResult = ReadSectionHead(strLine))
+                return *nResult;
+        }
+        else if (bEditorSpecifics)
+        {
+            // A copy, so that each entry takes only the room of its line.
+            m_Dataset.m_lstEditorSpecifics.push_back(Reader.m_strRawLine);
+        }
+        else if (!ReadKeyLine(strLine))
+        {
+            return -1;
+        }
+    }
+    return ReadStreamEnd(Reader);
+}
+
 int CDatasetReader::ReadStreamEnd(const CLineReader& Reader)
 {
     if (Reader.HadReadError())
@@ -435,21 +468,8 @@ int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
     m_nLine = nLine;
 
     CDatasetReader Reading(*this);
-    std::string& strLine = Reader.m_strLine;
-    while (Reader.ReadLineAfterEmpty(Stream, m_nLine))
-    {
-        if (strLine.empty() || strLine.front() == ';')
-            continue;
-        if (ParseSectionHead(strLine))
-        {
-            if (const std::optional<int> nResult = Reading.ReadSectionHead(strLine))
-                return *nResult;
-        }
-        else if (!Reading.ReadKeyLine(strLine))
-        {
-            return -1;
-        }
-    }
-    return Reading.ReadStreamEnd(Reader);
+    const int nResult = Reading.ReadLines(Stream, Reader);
+    Reader.m_bKeepRawLine = false;
+    return nResult;
 }
 } // namespace quenbar

@@ -289,6 +289,31 @@ std::string CheckInfo(const CScaleDataset& Dataset)
     return std::string();
 }
 
+// A line of [Editor Specifics] reads back as the same line when it holds no line
+// end and, trimmed, is neither empty, a comment nor a section head.
+bool IsEditorSpecificsLine(std::string_view strLine)
+{
+    if (strLine.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos)
+        return false;
+    while (!strLine.empty() && IsSpaceChar(strLine.front()))
+        strLine.remove_prefix(1);
+    while (!strLine.empty() && IsSpaceChar(strLine.back()))
+        strLine.remove_suffix(1);
+    if (strLine.empty() || strLine.front() == ';')
+        return false;
+    return strLine.size() < 2 || strLine.front() != '[' || strLine.back() != ']';
+}
+
+std::string CheckEditorSpecifics(const CScaleDataset& Dataset)
+{
+    for (const std::string& strLine : Dataset.m_lstEditorSpecifics)
+    {
+        if (!IsEditorSpecificsLine(strLine))
+            return std::string("Editor Specifics") + NOT_WRITTEN;
+    }
+    return std::string();
+}
+
 std::string CheckChannels(const CScaleDataset& Dataset)
 {
     for (const CChannelRange& Range : Dataset.m_lstChannelRanges)
@@ -401,6 +426,8 @@ std::string PlanWrite(const CScaleDataset& Dataset, const CVersions& Versions, C
     if (strProblem.empty() && Versions.bV2)
         strProblem = CheckChannels(Dataset);
     if (strProblem.empty() && Versions.bV2)
+        strProblem = CheckEditorSpecifics(Dataset);
+    if (strProblem.empty() && Versions.bV2)
         strProblem = PlanFunctionalTuning(Dataset, Plan);
     if (strProblem.empty() && Versions.bV1)
         strProblem = PlanExactTuning(Dataset, !Versions.bV2, Plan);
@@ -458,6 +485,22 @@ void AppendInfo(std::string& strOut, const CScaleDataset& Dataset)
             AppendStringListKey(strOut, Field.m_nKey, Dataset.*Field.m_plstTexts);
         else
             AppendStringKey(strOut, Field.m_nKey, Dataset.*Field.m_pstrText, -1);
+    }
+    AppendBlockEnd(strOut);
+}
+
+// The lines as they were read or given, all in one section; no section at all
+// when there are none.
+void AppendEditorSpecifics(std::string& strOut, const CScaleDataset& Dataset)
+{
+    if (Dataset.m_lstEditorSpecifics.empty())
+        return;
+    AppendComments(strOut, {";", "; Editor specifics", ";"});
+    AppendSection(strOut, SECTION_EDITOR_SPECIFICS);
+    for (const std::string& strLine : Dataset.m_lstEditorSpecifics)
+    {
+        strOut += strLine;
+        strOut += '\n';
     }
     AppendBlockEnd(strOut);
 }
@@ -556,6 +599,8 @@ void AppendDataset(std::string& strOut, const CScaleDataset& Dataset, const CVer
         AppendAssignment(strOut, Dataset);
     if (Versions.Declared())
         AppendInfo(strOut, Dataset);
+    if (Versions.bV2)
+        AppendEditorSpecifics(strOut, Dataset);
     if (Versions.bV2)
         AppendFunctionalTuning(strOut, Dataset, Plan);
     if (Versions.bV1)

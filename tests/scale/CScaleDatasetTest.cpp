@@ -28,6 +28,7 @@ void FillEveryMember(CScaleDataset& Dataset)
         *pstr = "changed";
     Dataset.m_lstKeyword = {"a", "b"};
     Dataset.m_lstComposition = {"x|y|z|1999|"};
+    Dataset.m_lstEditorSpecifics = {"Other.Layout = 1", "  raw \xE9 line"};
     Dataset.m_nFormatVersion = 200;
     Dataset.m_lstChannelRanges = {CChannelRange(1, 4)};
     Dataset.m_nBaseNote = 60;
@@ -54,6 +55,7 @@ TEST(CScaleDatasetTest, ConstructionGivesTheDefaults)
         EXPECT_EQ(*pstr, "");
     EXPECT_TRUE(Dataset.m_lstKeyword.empty());
     EXPECT_TRUE(Dataset.m_lstComposition.empty());
+    EXPECT_TRUE(Dataset.m_lstEditorSpecifics.empty());
     EXPECT_TRUE(Dataset.m_lstChannelRanges.empty());
     EXPECT_TRUE(Dataset.m_lstFormulas.empty());
     EXPECT_EQ(Dataset.m_nFormatVersion, 0);
@@ -152,13 +154,27 @@ TEST(CScaleDatasetTest, CopyIsIndependentAndCarriesErrorAndLine)
     EXPECT_EQ(Copy.m_nLine, 42);
 
     Copy.m_lstKeyword.push_back("c");
+    Copy.m_lstEditorSpecifics.front() = "edited";
     Copy.m_vdFreq[0] = 99.0;
     EXPECT_EQ(Source.m_lstKeyword.size(), 2u);
+    EXPECT_EQ(Source.m_lstEditorSpecifics.front(), "Other.Layout = 1");
     EXPECT_EQ(Source.m_vdFreq[0], 1.0);
 
     CScaleDataset Assigned;
     Assigned = Source;
     EXPECT_TRUE(Assigned == Source);
+}
+
+TEST(CScaleDatasetTest, EditorSpecificsTakePartInEquality)
+{
+    CScaleDataset a;
+    CScaleDataset b;
+    a.m_lstEditorSpecifics = {"x = 1"};
+    EXPECT_FALSE(a == b);
+    b.m_lstEditorSpecifics = {"x = 1 "};
+    EXPECT_FALSE(a == b) << "a trailing blank is part of the line";
+    b.m_lstEditorSpecifics = {"x = 1"};
+    EXPECT_TRUE(a == b);
 }
 
 TEST(CScaleDatasetTest, SwapExchangesEveryMember)

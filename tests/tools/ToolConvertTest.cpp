@@ -74,6 +74,40 @@ TEST(ToolConvertTest, AllInputsIntoOneMultipleScaleFile)
     EXPECT_FALSE(Contains(strBytes, "\r\r\n"));
 }
 
+TEST(ToolConvertTest, EditorSpecificsOfAnotherProgramSurvive)
+{
+    const CScratchDir Dir;
+    const std::string strIn = DataPath("good/editor-specifics.msf");
+    const std::string strOut = Dir.Path("out.msf");
+    const CToolRun Run = RunTool({"convert", "-o", strOut, strIn});
+    ASSERT_EQ(Run.m_nExit, 0) << Run.m_strErr;
+    const std::string strBytes = ReadBytes(strOut);
+    EXPECT_TRUE(Contains(strBytes, "[Editor Specifics]\r\nOtherEditor.Layout = \"hex 5x11\"\r\n"
+                                   "Note 5 = not a number\r\nno key at all\r\n"
+                                   "  indented\twith a tab  \r\nCaf\xE9 \xFF\x80 bytes\r\n"
+                                   "OtherEditor.Second = [section\r\n"))
+        << strBytes;
+
+    CScaleCollection Original;
+    ASSERT_EQ(Original.ReadFromFile(strIn), 2);
+    CScaleCollection Converted;
+    ASSERT_EQ(Converted.ReadFromFile(strOut), 2) << Converted.m_Error.GetError();
+    EXPECT_EQ(Converted.m_lstDatasets.front().m_lstEditorSpecifics,
+              Original.m_lstDatasets.front().m_lstEditorSpecifics);
+
+    // One scale of it as a tuning file keeps them too; whole-cent tuning files
+    // have no such section.
+    const std::string strTun = Dir.Path("first.tun");
+    ASSERT_EQ(RunTool({"convert", "-o", strTun, strIn, "--index", "1"}).m_nExit, 0);
+    EXPECT_EQ(ReadTun(strTun).m_lstEditorSpecifics,
+              Original.m_lstDatasets.front().m_lstEditorSpecifics);
+    const std::string strOld = Dir.Path("first-old.tun");
+    ASSERT_EQ(
+        RunTool({"convert", "-o", strOld, strIn, "--index", "1", "--versions", "0-100"}).m_nExit,
+        0);
+    EXPECT_FALSE(Contains(ReadBytes(strOld), "Editor Specifics"));
+}
+
 TEST(ToolConvertTest, OneScaleIntoATuningFile)
 {
     const CScratchDir Dir;

@@ -70,13 +70,15 @@ TEST(ToolDumpTest, JsonHasExactlyTheDocumentedKeys)
     std::vector<std::string> vstrKeys;
     for (const auto& Item : Dump.at("scales")[0].items())
         vstrKeys.push_back(Item.key());
-    const std::vector<std::string> vstrExpected = {
-        "name",      "id",        "filename",       "author",       "location",
-        "contact",   "date",      "editor",         "editor_specs", "description",
-        "keywords",  "history",   "geography",      "instrument",   "compositions",
-        "comments",  "format",    "format_version", "format_specs", "channels",
-        "base_note", "base_freq", "frequencies",    "formulas",     "keyboard_map",
-        "loop_size"};
+    // The texts, then the format and the tuning.
+    std::vector<std::string> vstrExpected = {
+        "name",      "id",         "filename",     "author",      "location",        "contact",
+        "date",      "editor",     "editor_specs", "description", "keywords",        "history",
+        "geography", "instrument", "compositions", "comments",    "editor_specifics"};
+    const std::vector<std::string> vstrTuning = {
+        "format",    "format_version", "format_specs", "channels",     "base_note",
+        "base_freq", "frequencies",    "formulas",     "keyboard_map", "loop_size"};
+    vstrExpected.insert(vstrExpected.end(), vstrTuning.begin(), vstrTuning.end());
     EXPECT_EQ(vstrKeys, vstrExpected);
 }
 
@@ -109,6 +111,29 @@ TEST(ToolDumpTest, JsonOfATuningFile)
     CScaleDataset Dataset;
     ASSERT_EQ(Dataset.ReadFromFile(strPath), 1);
     EXPECT_TRUE(SameAsDataset(Scale, Dataset));
+}
+
+TEST(ToolDumpTest, EditorSpecificsInBothForms)
+{
+    // The lines as the file holds them, decoded as every text is.
+    const std::string strPath = DataPath("good/editor-specifics.msf");
+    const Json Dump = DumpJson({strPath}, 0);
+    ASSERT_EQ(Dump.at("scales").size(), 2u);
+    EXPECT_EQ(
+        Dump.at("scales")[0].at("editor_specifics"),
+        Json::array({"OtherEditor.Layout = \"hex 5x11\"", "Note 5 = not a number", "no key at all",
+                     "  indented\twith a tab  ", "Caf\xC3\xA9 \xC3\xBF\xE2\x82\xAC bytes",
+                     "OtherEditor.Second = [section"}));
+    EXPECT_EQ(Dump.at("scales")[1].at("editor_specifics"), Json::array());
+
+    const CToolRun Run = RunTool({"dump", strPath});
+    EXPECT_EQ(Run.m_nExit, 0) << Run.m_strErr;
+    EXPECT_TRUE(Contains(Run.m_strOut, "  Name: first\n"
+                                       "  Editor Specifics: OtherEditor.Layout = \"hex 5x11\"\n"
+                                       "  Editor Specifics: Note 5 = not a number\n"))
+        << Run.m_strOut;
+    EXPECT_TRUE(Contains(Run.m_strOut, "  Editor Specifics:   indented\twith a tab  \n"));
+    EXPECT_TRUE(Contains(Run.m_strOut, "Scale 2 of 2\n  Name: second\n  Channels: ALL\n"));
 }
 
 TEST(ToolDumpTest, JsonTextsKeepValidUtf8)
