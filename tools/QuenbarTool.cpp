@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "GenerateCommands.h"
+#include "ModifyCommand.h"
 #include "MtsCommand.h"
 #include "ToolCommands.h"
 #include "ToolOptions.h"
@@ -130,6 +131,47 @@ int main(int argc, char** argv)
     CLayoutOptions Layout;
     CLI::App* pLayout = AddLayoutCommand(App, Layout, Common);
 
+    CModifyOptions Modify;
+    CLI::App* pModify = App.add_subcommand(
+        "modify", "Make one change to the scales of a file (or to the one of --index) and write "
+                  "them to OUT, of the kind its name gives: every scale to an .msf file, the one "
+                  "scale to a .tun file or a Scala scale (.scl) with its mapping beside it");
+    pModify->add_option("IN", Modify.m_strInput, "Input file")->required();
+    pModify->add_option("-o,--output", Modify.m_strOutput, "Output file, .tun, .msf or .scl")
+        ->required()
+        ->type_name("OUT");
+    pModify
+        ->add_option("--index", Modify.m_nIndex,
+                     "The scale to change, counted from 1 (default: every scale)")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    pModify
+        ->add_option("--transpose", Modify.m_strTranspose,
+                     "Every key times an interval: 3/2, 701.955 (cents), 7\\12, 1\\13<3>")
+        ->type_name("I");
+    pModify
+        ->add_option("--retune", Modify.m_strRetune,
+                     "Key KEY sounds HZ, every other key moving by the same ratio")
+        ->type_name("KEY=HZ");
+    pModify
+        ->add_option("--stretch", Modify.m_strStretch,
+                     "Stretch or compress the period to P, every degree in proportion")
+        ->type_name("P");
+    pModify
+        ->add_option("--rotate", Modify.m_strRotate,
+                     "The mode on degree D: degree D becomes degree 0, on the same key")
+        ->type_name("D");
+    pModify
+        ->add_option("--approximate", Modify.m_strApproximate,
+                     "Every degree the simplest ratio within CENTS (default 5) and the odd "
+                     "limit LIMIT (0 for none)")
+        ->type_name("LIMIT[,CENTS]");
+    pModify
+        ->add_option("--equalize", Modify.m_strEqualize,
+                     "Every degree to the nearest of N equal steps of the period")
+        ->type_name("N");
+    AddCommonOptions(*pModify, Common);
+
     try
     {
         App.parse(argc, argv);
@@ -150,5 +192,7 @@ int main(int argc, char** argv)
         return RunNew(New, std::cout, std::cerr);
     if (pLayout->parsed())
         return RunLayout(Layout, Common, std::cout, std::cerr);
+    if (pModify->parsed())
+        return RunModify(Modify, Common, std::cout, std::cerr);
     return RunConvert(Convert, Common, std::cout, std::cerr);
 }
