@@ -7,10 +7,10 @@
 #include <list>
 #include <ostream>
 
+#include "CToolInputs.h"
 #include "generate/ExactTuning.h"
 #include "generate/ScaleChanges.h"
 #include "generate/SimplestRatio.h"
-#include "scala/CKeyboardMapping.h"
 #include "scalefile/ScaleFile.h"
 
 namespace quenbar::tool
@@ -18,12 +18,6 @@ namespace quenbar::tool
 namespace
 {
 using FnChange = std::function<CChangeResult(const CScaleDataset&)>;
-
-int ModifyUsageError(std::ostream& Err, const std::string& strMessage)
-{
-    Err << "quenbar-tool: " << strMessage << "\nRun with --help for more information.\n";
-    return EXIT_USAGE;
-}
 
 // A whole text as one number: no blanks, no trailing characters.
 template <typename TNumber> bool ParseWhole(const std::string& strText, TNumber& Value)
@@ -157,43 +151,32 @@ int RunModify(const CModifyOptions& Options, const CCommonOptions& Common, std::
     FnChange fnChange;
     std::string strError;
     if (!MakeChange(Options, fnChange, strError))
-        return ModifyUsageError(Err, strError);
+        return UsageError(Err, strError);
     if (Options.m_nIndex < 0)
-        return ModifyUsageError(Err, "--index counts from 1");
+        return UsageError(Err, "--index counts from 1");
     const EScaleFileKind eOutKind = ScaleFileKindOf(Options.m_strOutput);
     if (eOutKind == EScaleFileKind::UNKNOWN)
-        return ModifyUsageError(Err, Options.m_strOutput +
-                                         ": cannot tell the kind of output from its name; end it "
-                                         "in .tun, .msf, .scl, .syx or .mid");
-    const EScaleFileKind eInKind = Common.m_strAs.empty() ? ScaleFileKindOf(Options.m_strInput)
-                                                          : ScaleFileKindFromName(Common.m_strAs);
-    if (!IsScaleKind(eInKind))
-        return ModifyUsageError(Err, Options.m_strInput +
-                                         ": cannot tell the kind of file from its name (.tun, "
-                                         "*.tun.*, .msf, .scl); name it with --as tun|msf|scl");
+        return UsageError(Err, Options.m_strOutput +
+                                   ": cannot tell the kind of output from its name; end it "
+                                   "in .tun, .msf, .scl, .syx or .mid");
 
-    CKeyboardMapping Mapping;
-    if (!Common.m_strKbm.empty() && Mapping.ReadFromFile(Common.m_strKbm) != 1)
-    {
-        Err << Common.m_strKbm << ": " << Mapping.m_Error.GetError() << '\n';
-        return EXIT_FAILED;
-    }
-    CScaleFileReadResult Read = ReadScaleFile(Options.m_strInput, eInKind, Mapping);
-    if (!Read.m_bOk)
-    {
-        Err << Options.m_strInput << ": " << Read.m_strError << '\n';
-        return EXIT_FAILED;
-    }
-    std::list<CScaleDataset>& lstScales = Read.m_lstDatasets;
+    std::list<CScaleDataset> lstScales;
+    const int nRead = ReadInputs(
+        {Options.m_strInput}, Common,
+        [&lstScales](const std::string&, CScaleFileReadResult& Read)
+        { lstScales = std::move(Read.m_lstDatasets); },
+        Out, Err);
+    if (nRead != EXIT_DONE)
+        return nRead;
     const std::size_t nCount = lstScales.size();
     if (Options.m_nIndex > 0 && static_cast<std::size_t>(Options.m_nIndex) > nCount)
-        return ModifyUsageError(Err, "--index " + std::to_string(Options.m_nIndex) +
-                                         ": the input holds " + ScaleCount(nCount));
+        return UsageError(Err, "--index " + std::to_string(Options.m_nIndex) +
+                                   ": the input holds " + ScaleCount(nCount));
     if ((eOutKind == EScaleFileKind::TUN || eOutKind == EScaleFileKind::SCL) &&
         Options.m_nIndex == 0 && nCount != 1)
-        return ModifyUsageError(Err, "the input holds " + ScaleCount(nCount) + "; a ." +
-                                         ScaleFileKindName(eOutKind) +
-                                         " file takes one, choose it with --index N");
+        return UsageError(Err, "the input holds " + ScaleCount(nCount) + "; a ." +
+                                   ScaleFileKindName(eOutKind) +
+                                   " file takes one, choose it with --index N");
 
     // Every change is made before anything is written.
     int nScale = 0;
