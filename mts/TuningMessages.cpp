@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "mts/FrequencyData.h"
+#include "text/Text.h"
 
 namespace quenbar::mts
 {
@@ -93,18 +94,19 @@ std::array<std::uint8_t, NAME_LENGTH> NameBytes(const std::string& strName)
 {
     std::array<std::uint8_t, NAME_LENGTH> Bytes;
     Bytes.fill(' ');
+    // The name as the list shows it: a name that is not UTF-8 throughout is
+    // Windows-1252, one byte a character.
+    const std::string strText = DecodeText(strName);
     std::size_t nOut = 0;
-    bool bInSequence = false;
-    for (const char ch : strName)
+    for (const char ch : strText)
     {
         if (nOut == Bytes.size())
             break;
         const auto nByte = static_cast<std::uint8_t>(ch);
-        // The bytes after the first of a UTF-8 sequence belong to its '?'.
-        const bool bContinuation = (nByte & 0xC0) == 0x80;
-        if (bContinuation && bInSequence)
+        // The decoded text is valid UTF-8: a continuation byte belongs to the
+        // character whose '?' stands already.
+        if ((nByte & 0xC0) == 0x80)
             continue;
-        bInSequence = nByte >= 0x80;
         Bytes[nOut++] = nByte >= 0x20 && nByte <= 0x7E ? nByte : static_cast<std::uint8_t>('?');
     }
     return Bytes;

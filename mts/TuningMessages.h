@@ -34,8 +34,9 @@ public:
     int m_nClamped = 0;
 };
 
-/// The 16 name bytes of a dump: printable ASCII kept, every other character
-/// (a whole UTF-8 sequence counts as one) replaced by '?', padded with spaces.
+/// The 16 name bytes of a dump: the name decoded as the list shows it (UTF-8
+/// when it is valid UTF-8, else Windows-1252), printable ASCII kept, every
+/// other character replaced by one '?', padded with spaces.
 std::array<std::uint8_t, NAME_LENGTH> NameBytes(const std::string& strName);
 
 /// Exclusive-or of the bytes from after F0 up to the last data byte, 7 bits.

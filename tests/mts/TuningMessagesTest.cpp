@@ -71,8 +71,18 @@ TEST(TuningMessagesTest, NameBytesArePrintableAndPadded)
     } Cases[] = {
         {"", "20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20"},
         {"A~b", "41 7E 62 20 20 20 20 20 20 20 20 20 20 20 20 20"},
-        // A UTF-8 letter is one '?', a tab and a Windows-1252 byte are one each.
-        {"\xC3\x89mile\tx\xE9", "3F 6D 69 6C 65 3F 78 3F 20 20 20 20 20 20 20 20"},
+        // One character, one byte: a UTF-8 letter is one '?', a tab is one.
+        {"\xC3\x89mile\tx", "3F 6D 69 6C 65 3F 78 20 20 20 20 20 20 20 20 20"},
+        // A name that is not UTF-8 throughout is Windows-1252, a character a
+        // byte, also where a byte of 80..BF follows another above ASCII:
+        // "R\xE9\x96Mi" is "Ré–Mi", "\x80\x9F cp1252" is "€Ÿ cp1252".
+        {"R\xE9\x96Mi", "52 3F 3F 4D 69 20 20 20 20 20 20 20 20 20 20 20"},
+        {"\x80\x9F cp1252", "3F 3F 20 63 70 31 32 35 32 20 20 20 20 20 20 20"},
+        {"\xC3\x89mile\xE9", "3F 3F 6D 69 6C 65 3F 20 20 20 20 20 20 20 20 20"},
+        // Sixteen characters are sixteen bytes, however many bytes they take.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9xy",
+         "3F 3F 3F 3F 3F 3F 3F 3F 3F 3F 3F 3F 3F 3F 3F 78"},
         {"Seventeen letters", "53 65 76 65 6E 74 65 65 6E 20 6C 65 74 74 65 72"},
     };
     for (const auto& Case : Cases)
