@@ -10,7 +10,12 @@ namespace quenbar
 {
 CInterval ReduceIntoPeriod(const CInterval& Interval, const CInterval& Period)
 {
-    double dPeriods = std::floor(Interval.m_dCents / Period.m_dCents);
+    const double dPeriods = std::floor(Interval.m_dCents / Period.m_dCents);
+    // Beyond 2^62 periods no ratio is exact any more and the count has no
+    // integer: the remainder of the cents serves.
+    if (!(std::fabs(dPeriods) < 4.6e18))
+        return CInterval::FromCents(std::fmod(
+            std::fmod(Interval.m_dCents, Period.m_dCents) + Period.m_dCents, Period.m_dCents));
     CInterval Reduced = Interval.Minus(Period.Times(static_cast<std::int64_t>(dPeriods)));
     // Rounding can leave a pitch a hair below the period or below the unison.
     if (Reduced.m_dCents >= Period.m_dCents - SAME_PITCH_CENTS)

@@ -204,6 +204,12 @@ TEST(Rank2Test, ChainsReducedIntoThePeriodAndSorted)
     EXPECT_TRUE(HasDegrees(Rank2("5/4", "3/2", 1, 1), E, {315.641287, 386.313714, 701.955001}));
     EXPECT_TRUE(HasDegrees(Rank2("3/2", "2/1", 0, 0), E, {1200}));
     EXPECT_EQ(Rank2("3/2", "2/1", 128, 128)->m_vDegrees.size(), 257u);
+    // Chains of more periods than an integer counts stay within the period.
+    const std::optional<CPeriodicScale> Far =
+        Rank2(("1" + std::string(300, '0') + ".5").c_str(), "0.0001", 128, 0);
+    ASSERT_TRUE(Far) << g_strError;
+    for (const CInterval& Degree : Far->m_vDegrees)
+        EXPECT_TRUE(Degree.m_dCents >= 0.0 && Degree.m_dCents <= 0.0001) << Degree.m_dCents;
 }
 
 TEST(Rank2Test, RefusesChainsThatMakeNoScale)
