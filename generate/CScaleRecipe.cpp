@@ -11,6 +11,7 @@
 #include "generate/Rank2Scale.h"
 #include "generate/ScalePlacing.h"
 #include "generate/TemperamentPresets.h"
+#include "scale/KeyFrequency.h"
 #include "text/IntToString.h"
 #include "text/NumberText.h"
 #include "tunfile/Lexer.h"
@@ -209,6 +210,7 @@ CMadeScale CScaleRecipe::Make() const
     Made.m_Dataset = std::move(Placed.m_Dataset);
     Made.m_Dataset.m_strName = m_strName.empty() ? MakeName() : m_strName;
     Made.m_Dataset.m_strDescription = MakeDescription();
+    WriteTo(Made.m_Dataset);
     Made.m_vnUnheldKeys = std::move(Placed.m_vnUnheldKeys);
     Made.m_strNote = std::move(Placed.m_strNote);
     Made.m_bOk = true;
@@ -479,5 +481,36 @@ std::optional<CScaleRecipe> CScaleRecipe::FromLines(const std::list<std::string>
     if (!Scale || !Recipe.MakePlacement(*Scale, strError))
         return std::nullopt;
     return Recipe;
+}
+
+void CScaleRecipe::WriteTo(CScaleDataset& Dataset) const
+{
+    RemoveFrom(Dataset);
+    Dataset.m_lstEditorSpecifics.splice(Dataset.m_lstEditorSpecifics.end(), ToLines());
+}
+
+std::optional<CScaleRecipe> CScaleRecipe::ReadFrom(const CScaleDataset& Dataset)
+{
+    return FromLines(Dataset.m_lstEditorSpecifics);
+}
+
+void CScaleRecipe::RemoveFrom(CScaleDataset& Dataset)
+{
+    Dataset.m_lstEditorSpecifics.remove_if(&CScaleRecipe::IsRecipeLine);
+}
+
+bool CScaleRecipe::Describes(const CScaleDataset& Dataset) const
+{
+    const CMadeScale Made = Make();
+    if (!Made.m_bOk)
+        return false;
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const std::optional<double> Played = KeyFrequency(Dataset, nKey);
+        const double dMade = Made.m_Dataset.m_vdFreq[static_cast<std::size_t>(nKey)];
+        if (!Played || !(std::fabs(*Played - dMade) <= 1e-9 * dMade))
+            return false;
+    }
+    return true;
 }
 } // namespace quenbar

@@ -65,7 +65,8 @@ public:
     /// m_dReferenceFreq; empty with a sentence when they are faulty.
     std::optional<CScalePlacement> MakePlacement(const CPeriodicScale& Scale,
                                                  std::string& strError) const;
-    /// The scale on the keys, as a dataset named and described, carrying the recipe.
+    /// The scale on the keys, as a dataset named and described, carrying the
+    /// recipe in its [Editor Specifics].
     CMadeScale Make() const;
 
     /// "19 equal divisions of 2/1", "Rank-2: 3/2 up 5, down 1, period 2/1".
@@ -82,6 +83,18 @@ public:
     static std::optional<CScaleRecipe> FromLines(const std::list<std::string>& lstLines);
     /// Whether a line of [Editor Specifics] belongs to a recipe.
     static bool IsRecipeLine(const std::string& strLine);
+
+    /// Puts the recipe's lines at the end of the dataset's [Editor Specifics]
+    /// in place of the recipe lines there; other programs' lines stay as they
+    /// are, in their order.
+    void WriteTo(CScaleDataset& Dataset) const;
+    /// The recipe a dataset carries (see FromLines).
+    static std::optional<CScaleRecipe> ReadFrom(const CScaleDataset& Dataset);
+    /// Takes the recipe lines out of the dataset's [Editor Specifics].
+    static void RemoveFrom(CScaleDataset& Dataset);
+    /// Whether the recipe still makes the 128 keys the dataset plays, to 1e-9
+    /// of each frequency: false once the keys were changed by other means.
+    bool Describes(const CScaleDataset& Dataset) const;
 
     bool operator==(const CScaleRecipe& Other) const = default;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "generate/CScaleRecipe.h"
 #include "generate/ExactTuning.h"
 #include "scala/CScalaExport.h"
 #include "scale/CChannelRange.h"
@@ -68,6 +69,35 @@ std::optional<FKeyCents> RepeatingKeys(const CScaleDataset& Base)
                    static_cast<double>((nKey - nWithin) / nPeriod) * dPeriodCents;
         });
 }
+// The keys a recipe makes, on and beyond the 128.
+FKeyCents RecipeKeys(const CMadeScale& Made)
+{
+    const double dBaseCents = FreqToCents(Made.m_Placement.m_dBaseFreq, NOTE0_FREQ);
+    const CPeriodicScale Scale = Made.m_Scale;
+    const std::int64_t nBaseKey = Made.m_Placement.m_nBaseKey;
+    return [dBaseCents, Scale, nBaseKey](std::int64_t nKey) -> std::optional<double>
+    { return dBaseCents + Scale.GetDegreeCents(nKey - nBaseKey); };
+}
+
+// The recipe of a copy shifted by nKeys keys or by dCents: the base key (or
+// the reference key) moves down by the keys, the frequency up by the cents.
+// Empty when the keys leave 0..127 or the frequency a file.
+std::optional<CScaleRecipe> ShiftedRecipe(CScaleRecipe Recipe, std::int64_t nKeys, double dCents)
+{
+    const auto Move = [nKeys](int& nKey)
+    {
+        const std::int64_t nMoved = nKey - nKeys;
+        nKey = static_cast<int>(nMoved);
+        return nMoved >= 0 && nMoved < NOTE_COUNT;
+    };
+    if (!Move(Recipe.m_nBaseKey) || (Recipe.m_nReferenceKey >= 0 && !Move(Recipe.m_nReferenceKey)))
+        return std::nullopt;
+    double& dFreq = Recipe.m_nReferenceKey >= 0 ? Recipe.m_dReferenceFreq : Recipe.m_dBaseFreq;
+    dFreq *= CentsToRatio(dCents);
+    if (!IsFileFrequency(dFreq))
+        return std::nullopt;
+    return Recipe;
+}
 } // namespace
 
 CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLayout& Layout)
@@ -77,11 +107,16 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
     if (!Result.m_strError.empty())
         return Result;
 
+    // A recipe that still makes the keys gives the degrees beyond them even
+    // for a scale whose period is longer than the keys.
+    std::optional<CScaleRecipe> Recipe = CScaleRecipe::ReadFrom(Base);
+    if (Recipe && !Recipe->Describes(Base))
+        Recipe.reset();
     const bool bByKeys = Layout.m_nBlockWidth > 0 || !Layout.m_Step;
     std::optional<FKeyCents> KeyCents;
     if (bByKeys)
     {
-        KeyCents = RepeatingKeys(Base);
+        KeyCents = Recipe ? RecipeKeys(Recipe->Make()) : RepeatingKeys(Base);
         if (!KeyCents)
         {
             Result.m_strError = "The keys of \"" + Base.m_strName +
@@ -97,20 +132,21 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
     for (int nChannel = Layout.m_nFirst; nChannel <= Layout.m_nLast; ++nChannel)
     {
         const std::int64_t nShift = nChannel - nCenter;
+        const std::int64_t nKeyShift =
+            Layout.m_nBlockWidth > 0
+                ? static_cast<std::int64_t>(nChannel - Layout.m_nFirst) * Layout.m_nBlockWidth
+                : nShift * Layout.m_nStepDegrees;
+        const double dCentsShift =
+            Layout.m_Step ? static_cast<double>(nShift) * Layout.m_Step->m_dCents : 0.0;
         std::array<double, NOTE_COUNT> adCents{};
         std::vector<int> vnUnheld;
         for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
         {
             std::optional<double> Cents;
-            if (Layout.m_nBlockWidth > 0)
-                Cents = (*KeyCents)(static_cast<std::int64_t>(nChannel - Layout.m_nFirst) *
-                                        Layout.m_nBlockWidth +
-                                    nKey);
-            else if (bByKeys)
-                Cents = (*KeyCents)(nKey + nShift * Layout.m_nStepDegrees);
+            if (bByKeys)
+                Cents = (*KeyCents)(nKey + nKeyShift);
             else if (const std::optional<double> Freq = KeyFrequency(Base, nKey))
-                Cents = FreqToCents(*Freq, NOTE0_FREQ) +
-                        static_cast<double>(nShift) * Layout.m_Step->m_dCents;
+                Cents = FreqToCents(*Freq, NOTE0_FREQ) + dCentsShift;
             if (Cents && std::isfinite(*Cents + dBaseOffset) &&
                 std::isfinite(CentsToRatio(*Cents + dBaseOffset)) &&
                 IsFileFrequency(CentsToFreq(*Cents + dBaseOffset, dBase)))
@@ -125,6 +161,16 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
         SetExactTuning(Copy, adCents, dBase);
         Copy.m_strName = Base.m_strName + " ch " + IntToString(nChannel);
         Copy.SetChannelAssignment(IntToString(nChannel));
+        std::optional<CScaleRecipe> CopyRecipe;
+        if (Recipe)
+            CopyRecipe = ShiftedRecipe(*Recipe, bByKeys ? nKeyShift : 0, dCentsShift);
+        if (CopyRecipe)
+        {
+            CopyRecipe->m_strName = Copy.m_strName;
+            CopyRecipe->WriteTo(Copy);
+        }
+        else
+            CScaleRecipe::RemoveFrom(Copy);
         if (!vnUnheld.empty())
             Result.m_vstrNotes.push_back("Channel " + IntToString(nChannel) + ": keys " +
                                          KeyListText(vnUnheld) +

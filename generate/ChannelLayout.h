@@ -40,7 +40,9 @@ struct CChannelLayoutResult
     bool m_bOk = false;
     std::string m_strError;
     /// One dataset per channel, in channel order: named "<name> ch c",
-    /// assigned to channel c.
+    /// assigned to channel c, carrying the base's recipe moved to the copy's
+    /// keys where one still describes the base and the copy's base key stays
+    /// within 0..127 (otherwise no recipe).
     std::list<CScaleDataset> m_lstDatasets;
     /// Sentences about keys that could not be given their pitch.
     std::vector<std::string> m_vstrNotes;

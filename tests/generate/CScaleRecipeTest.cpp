@@ -194,3 +194,35 @@ TEST(CScaleRecipeTest, BrokenLinesGiveNoRecipe)
 }
 } // namespace
 } // namespace quenbar::test
+
+namespace quenbar::test
+{
+namespace
+{
+TEST(CScaleRecipeDatasetTest, TheMadeScaleCarriesItsRecipeBesideOtherLines)
+{
+    CScaleRecipe Recipe;
+    Recipe.m_nSteps = 19;
+    CMadeScale Made = Recipe.Make();
+    ASSERT_TRUE(Made.m_bOk);
+    EXPECT_EQ(Made.m_Dataset.m_lstEditorSpecifics, Recipe.ToLines());
+    EXPECT_EQ(CScaleRecipe::ReadFrom(Made.m_Dataset), Recipe);
+    EXPECT_TRUE(Recipe.Describes(Made.m_Dataset));
+
+    // Another program's lines stay, in their order; ours are replaced.
+    Made.m_Dataset.m_lstEditorSpecifics = {"Other.A = 1", "Quenbar.Steps = 5", "Other.B = 2"};
+    CScaleRecipe Rank2;
+    Rank2.m_eGenerator = EGenerator::RANK2;
+    Rank2.WriteTo(Made.m_Dataset);
+    std::list<std::string> lstExpected = {"Other.A = 1", "Other.B = 2"};
+    lstExpected.splice(lstExpected.end(), Rank2.ToLines());
+    EXPECT_EQ(Made.m_Dataset.m_lstEditorSpecifics, lstExpected);
+    EXPECT_EQ(CScaleRecipe::ReadFrom(Made.m_Dataset), Rank2);
+    EXPECT_FALSE(Rank2.Describes(Made.m_Dataset));
+    CScaleRecipe::RemoveFrom(Made.m_Dataset);
+    EXPECT_EQ(Made.m_Dataset.m_lstEditorSpecifics,
+              (std::list<std::string>{"Other.A = 1", "Other.B = 2"}));
+    EXPECT_FALSE(CScaleRecipe::ReadFrom(Made.m_Dataset));
+}
+} // namespace
+} // namespace quenbar::test

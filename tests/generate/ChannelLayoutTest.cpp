@@ -150,5 +150,61 @@ TEST(ChannelLayoutTest, RefusesLayoutsThatCannotBeMade)
               "them to shift by: give the step as an interval instead.");
     EXPECT_TRUE(LayOutChannels(Uneven, ByInterval(Layout(1, 2, 1), Fifth)).m_bOk);
 }
+
+// Each copy carries the recipe that makes it, where its base key stays a key.
+TEST(ChannelLayoutTest, CopiesCarryTheirRecipe)
+{
+    CScaleRecipe Recipe;
+    Recipe.m_nSteps = 31;
+    Recipe.m_strName = "Huygens";
+    const CScaleDataset Base = Recipe.Make().m_Dataset;
+    const CChannelLayoutResult ByFifths =
+        LayOutChannels(Base, ByInterval(Layout(1, 3, 2), CInterval::FromRatio(3, 2)));
+    ASSERT_TRUE(ByFifths.m_bOk) << ByFifths.m_strError;
+    for (const CScaleDataset& Copy : ByFifths.m_lstDatasets)
+    {
+        const std::optional<CScaleRecipe> CopyRecipe = CScaleRecipe::ReadFrom(Copy);
+        ASSERT_TRUE(CopyRecipe) << Copy.m_strName;
+        EXPECT_TRUE(CopyRecipe->Describes(Copy)) << Copy.m_strName;
+        EXPECT_EQ(CopyRecipe->m_strName, Copy.m_strName);
+    }
+    EXPECT_NEAR(CScaleRecipe::ReadFrom(ByFifths.m_lstDatasets.back())->m_dBaseFreq, C * 1.5, 1e-9);
+
+    const CChannelLayoutResult ByOctaves = LayOutChannels(Base, ByDegrees(Layout(1, 4, 2), 31));
+    ASSERT_TRUE(ByOctaves.m_bOk) << ByOctaves.m_strError;
+    std::vector<int> vnBaseKeys;
+    for (const CScaleDataset& Copy : ByOctaves.m_lstDatasets)
+    {
+        const std::optional<CScaleRecipe> CopyRecipe = CScaleRecipe::ReadFrom(Copy);
+        vnBaseKeys.push_back(CopyRecipe ? CopyRecipe->m_nBaseKey : -1);
+        if (CopyRecipe)
+        {
+            EXPECT_TRUE(CopyRecipe->Describes(Copy)) << Copy.m_strName;
+        }
+    }
+    // Channel 4 would need degree 0 on key -2.
+    EXPECT_EQ(vnBaseKeys, (std::vector<int>{91, 60, 29, -1}));
+}
+
+// A scale whose period is longer than the keys is shifted by degrees through
+// its recipe; once its keys are changed by other means, the recipe is stale.
+TEST(ChannelLayoutTest, TheRecipeGivesDegreesBeyondTheKeys)
+{
+    CScaleRecipe Harmonics;
+    Harmonics.m_eGenerator = EGenerator::HARMONICS;
+    Harmonics.m_nLow = 1;
+    Harmonics.m_nHigh = 300;
+    Harmonics.m_nBaseKey = 0;
+    Harmonics.m_dBaseFreq = 20.0;
+    CScaleDataset Base = Harmonics.Make().m_Dataset;
+    const CChannelLayoutResult Result = LayOutChannels(Base, ByDegrees(Layout(1, 2, 1), 128));
+    EXPECT_TRUE(ChannelsSound(Result, {{0, 5, 120.0}, {1, 0, 20.0 * 129}, {1, 127, 20.0 * 256}}));
+
+    Base.m_vdFreq[5] *= 1.01;
+    EXPECT_FALSE(Harmonics.Describes(Base));
+    EXPECT_EQ(LayOutChannels(Base, ByDegrees(Layout(1, 2, 1), 128)).m_strError,
+              "The keys of \"Harmonics 1 to 300\" do not repeat by a period, so there are no "
+              "degrees beyond them to shift by: give the step as an interval instead.");
+}
 } // namespace
 } // namespace quenbar::test

@@ -1,6 +1,6 @@
 // Every kind of generated scale, written as a tuning file, a multiple-scale
 // file and a Scala scale with its keyboard mapping, reads back with the same
-// 128 frequencies.
+// 128 frequencies, and the tuning and multiple-scale files give the recipe back.
 
 #include <cmath>
 #include <sstream>
@@ -130,6 +130,7 @@ TEST(GeneratedRoundTripTest, TuningFileGivesTheSameKeys)
         EXPECT_EQ(Read.m_vdFreq, Made.m_Dataset.m_vdFreq);
         EXPECT_EQ(Read.m_strName, Made.m_Dataset.m_strName);
         EXPECT_EQ(Read.m_strDescription, Made.m_Dataset.m_strDescription);
+        EXPECT_EQ(CScaleRecipe::ReadFrom(Read), Recipe);
     }
 }
 
@@ -152,6 +153,10 @@ TEST(GeneratedRoundTripTest, MultipleScaleFileGivesTheSameKeys)
         SCOPED_TRACE(Made.m_strName);
         EXPECT_EQ(itOpened->m_vdFreq, Made.m_vdFreq);
         EXPECT_EQ(itOpened->m_strName, Made.m_strName);
+        const std::optional<CScaleRecipe> Recipe = CScaleRecipe::ReadFrom(*itOpened);
+        ASSERT_TRUE(Recipe);
+        EXPECT_EQ(*Recipe, CScaleRecipe::ReadFrom(Made));
+        EXPECT_TRUE(Recipe->Describes(*itOpened));
         ++itOpened;
     }
 }

@@ -246,6 +246,29 @@ TEST(ToolNewTest, LayoutWritesOneCopyPerChannel)
     EXPECT_NEAR(ReadBack(strDegrees)[1].m_vdFreq[60], C / 2, 1e-9);
 }
 
+// The written scale carries its recipe; the copies of a layout carry theirs.
+TEST(ToolNewTest, TheRecipeTravelsWithTheScale)
+{
+    const CScratchDir Dir;
+    const std::string strScale = Dir.Path("e.msf");
+    ASSERT_EQ(RunTool({"new", "equal", "19", "--base-key", "62", "-o", strScale}).m_nExit, 0);
+    EXPECT_EQ(ReadBack(strScale).at(0).m_lstEditorSpecifics,
+              (std::list<std::string>{"Quenbar.Generator = \"equal\"", "Quenbar.Steps = 19",
+                                      "Quenbar.Period = \"2/1\"", "Quenbar.BaseKey = 62",
+                                      "Quenbar.BaseFreq = 261.6255653"}));
+    const std::string strOut = Dir.Path("l.msf");
+    ASSERT_EQ(
+        RunTool({"layout", strScale, "--channels", "1-2", "--degrees", "19", "-o", strOut}).m_nExit,
+        0);
+    const std::vector<CScaleDataset> vCopies = ReadBack(strOut);
+    ASSERT_EQ(vCopies.size(), 2u);
+    const std::list<std::string>& lstLines = vCopies[1].m_lstEditorSpecifics;
+    EXPECT_NE(std::find(lstLines.begin(), lstLines.end(), "Quenbar.BaseKey = 43"), lstLines.end());
+    EXPECT_NE(std::find(lstLines.begin(), lstLines.end(),
+                        "Quenbar.Name = \"19 equal divisions of 2/1 ch 2\""),
+              lstLines.end());
+}
+
 TEST(ToolNewTest, LayoutRefusesBadValues)
 {
     const CScratchDir Dir;
