@@ -244,7 +244,15 @@ CTuningPlan CTuningPlan::ForScale(const std::list<CScaleDataset>& lstScales, std
         }
     }
     if (vnChannels.empty())
-        return Failed(ScaleLabel(nIndex, Scale) + " is assigned to no channel from 1 to 16.");
+    {
+        // The octave forms tune channels themselves; the tuning of the other
+        // forms stands on its own, and only its selects need a channel.
+        if (IsOctaveForm(Options.m_eKind))
+            return Failed(ScaleLabel(nIndex, Scale) + " is assigned to no channel from 1 to 16.");
+        Plan.m_vstrNotes.push_back(ScaleLabel(nIndex, Scale) +
+                                   " is assigned to no channel from 1 to 16, so no channel "
+                                   "select goes with its tuning.");
+    }
 
     if (!AddScaleMessages(Plan, nIndex, Scale, Options.m_eKind, Options.m_nDevice, Options.m_nBank,
                           Options.m_nProgram, Channels))

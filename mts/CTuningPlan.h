@@ -50,7 +50,9 @@ public:
                                const CPlanOptions& Options);
     /// Messages of the scale at nIndex (from 0) of the list with the options'
     /// program and bank, selected on the channels 1..16 its assignment names
-    /// (every channel when it names none).
+    /// (every channel when it names none). A scale assigned to none of them
+    /// gets its tuning without selects, and a note says so; only the octave
+    /// forms, which tune channels themselves, refuse it.
     static CTuningPlan ForScale(const std::list<CScaleDataset>& lstScales, std::size_t nIndex,
                                 const CPlanOptions& Options);
 

@@ -169,9 +169,10 @@ TEST(CTuningPlanTest, OneScaleWithItsOwnProgramAndChannels)
         const char* pszError;
     } Refusals[] = {
         {MakeList({"1"}), 1, EMessageKind::BULK, {}, "There is no scale 2; the list holds 1."},
+        // The octave forms are sent to the channels themselves.
         {MakeList({"17-20"}),
          0,
-         EMessageKind::BANK,
+         EMessageKind::OCTAVE1,
          {},
          "Scale 1 \"s1\" is assigned to no channel from 1 to 16."},
         {MakeList({"1"}), 0, EMessageKind::BULK, 2,
@@ -189,6 +190,50 @@ TEST(CTuningPlanTest, OneScaleWithItsOwnProgramAndChannels)
         EXPECT_EQ(Result.m_strError, Case.pszError);
     }
     EXPECT_EQ(CTuningPlan::ForList({}, Options).m_strError, "The list holds no scale.");
+}
+
+// The tuning of one scale needs no channel: a scale on channels above 16 only
+// gets it without selects, and a note says so.
+::testing::AssertionResult TunesWithoutSelects(EMessageKind eKind, std::optional<int> nBank,
+                                               int nProgram, EDecodedKind eDecoded)
+{
+    CPlanOptions Options;
+    Options.m_eKind = eKind;
+    Options.m_nBank = nBank;
+    Options.m_nProgram = nProgram;
+    const CTuningPlan Plan = CTuningPlan::ForScale(MakeList({"1", "17-20"}), 1, Options);
+    if (!Plan.m_bOk)
+        return ::testing::AssertionFailure() << "refused: " << Plan.m_strError;
+    if (!Plan.m_lstSelects.empty())
+        return ::testing::AssertionFailure() << Plan.m_lstSelects.size() << " select messages";
+    const CDecodeResult Decoded = DecodeMessages(Plan.m_lstSysex);
+    if (!Decoded.m_bOk || Decoded.m_lstMessages.empty())
+        return ::testing::AssertionFailure() << "no tuning: " << Decoded.m_strError;
+    const CDecodedMessage& First = Decoded.m_lstMessages.front();
+    if (First.m_eKind != eDecoded || First.m_nProgram != nProgram)
+        return ::testing::AssertionFailure() << "program " << First.m_nProgram;
+    const std::vector<std::string> vstrNotes = {
+        "Scale 2 \"s2\" is assigned to channels above 16 (17-20), which one MIDI port does not "
+        "reach.",
+        "Scale 2 \"s2\" is assigned to no channel from 1 to 16, so no channel select goes with "
+        "its tuning."};
+    if (Plan.m_vstrNotes != vstrNotes)
+    {
+        ::testing::AssertionResult Failure = ::testing::AssertionFailure();
+        for (const std::string& strNote : Plan.m_vstrNotes)
+            Failure << "note: " << strNote << "\n";
+        return Failure;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(CTuningPlanTest, OneScaleOnChannelsAbove16AloneIsTunedWithoutSelects)
+{
+    EXPECT_TRUE(TunesWithoutSelects(EMessageKind::BULK, std::nullopt, 0, EDecodedKind::BULK_DUMP));
+    EXPECT_TRUE(TunesWithoutSelects(EMessageKind::BULK, std::nullopt, 7, EDecodedKind::BULK_DUMP));
+    EXPECT_TRUE(TunesWithoutSelects(EMessageKind::BANK, 3, 9, EDecodedKind::BANK_DUMP));
+    EXPECT_TRUE(
+        TunesWithoutSelects(EMessageKind::NOTES, std::nullopt, 4, EDecodedKind::NOTE_CHANGE));
 }
 
 TEST(CTuningPlanTest, MessageKindNames)

@@ -109,6 +109,72 @@ TEST(ToolMtsTest, NotesAndRefusalsOfThePlan)
     EXPECT_FALSE(std::filesystem::exists(Dir.Path("octave.syx")));
 }
 
+// The messages of a .syx or .mid file.
+mts::CDecodeResult DecodeFile(const std::string& strPath)
+{
+    if (!strPath.ends_with(".mid"))
+        return mts::DecodeMidiStream(FileBytes(strPath));
+    const mts::CMidiFileContents Contents = mts::ReadMidiFileBytes(FileBytes(strPath));
+    if (!Contents.m_bOk)
+    {
+        mts::CDecodeResult Failed;
+        Failed.m_bOk = false;
+        Failed.m_strError = Contents.m_strError;
+        return Failed;
+    }
+    return mts::DecodeMessages(Contents.m_lstEvents);
+}
+
+// A scale that no channel of one port serves still has a tuning to write.
+TEST(ToolMtsTest, OneScaleOnChannelsAbove16IsWrittenWithANote)
+{
+    const CScratchDir Dir;
+    const std::string strList = Dir.Path("far.msf");
+    ASSERT_EQ(RunTool({"convert", DataPath("tools/two.msf"), "-o", strList, "--channels", "1=17-20",
+                       "--channels", "2=2"})
+                  .m_nExit,
+              0);
+    const std::string strNote = "note: Scale 1 \"One\" is assigned to no channel from 1 to 16, so "
+                                "no channel select goes with its tuning.\n";
+    const struct
+    {
+        std::vector<std::string> vstrOptions;
+        const char* pszFile;
+        mts::EDecodedKind eKind;
+        int nProgram;
+    } Cases[] = {
+        {{}, "bulk.syx", mts::EDecodedKind::BULK_DUMP, 0},
+        {{"--program", "5"}, "program.syx", mts::EDecodedKind::BULK_DUMP, 5},
+        {{"--program", "5"}, "program.mid", mts::EDecodedKind::BULK_DUMP, 5},
+        {{"--message", "bank", "--bank", "1"}, "bank.syx", mts::EDecodedKind::BANK_DUMP, 0},
+        {{"--message", "notes"}, "notes.mid", mts::EDecodedKind::NOTE_CHANGE, 0},
+    };
+    for (const auto& Case : Cases)
+    {
+        const std::string strOut = Dir.Path(Case.pszFile);
+        std::vector<std::string> vstrArgs = {"mts", strList, "--index", "1", "-o", strOut};
+        vstrArgs.insert(vstrArgs.end(), Case.vstrOptions.begin(), Case.vstrOptions.end());
+        const CToolRun Run = RunTool(vstrArgs);
+        EXPECT_EQ(Run.m_nExit, 0) << Case.pszFile << ": " << Run.m_strErr;
+        EXPECT_NE(Run.m_strErr.find(strNote), std::string::npos) << Run.m_strErr;
+        const mts::CDecodeResult Decoded = DecodeFile(strOut);
+        ASSERT_TRUE(Decoded.m_bOk) << Case.pszFile << ": " << Decoded.m_strError;
+        ASSERT_FALSE(Decoded.m_lstMessages.empty()) << Case.pszFile;
+        EXPECT_EQ(Decoded.m_lstMessages[0].m_eKind, Case.eKind) << Case.pszFile;
+        EXPECT_EQ(Decoded.m_lstMessages[0].m_nProgram, Case.nProgram) << Case.pszFile;
+        for (const mts::CDecodedMessage& Message : Decoded.m_lstMessages)
+            EXPECT_NE(Message.m_eKind, mts::EDecodedKind::PROGRAM_SELECT) << Case.pszFile;
+    }
+
+    // An octave tuning goes to channels, so it has none to go to.
+    const CToolRun Octave = RunTool(
+        {"mts", strList, "--index", "1", "--message", "octave1", "-o", Dir.Path("octave.syx")});
+    EXPECT_EQ(Octave.m_nExit, 1);
+    EXPECT_NE(Octave.m_strErr.find("Scale 1 \"One\" is assigned to no channel from 1 to 16.\n"),
+              std::string::npos)
+        << Octave.m_strErr;
+}
+
 TEST(ToolMtsTest, WrongUsageIsRefusedBeforeAnythingIsWritten)
 {
     const std::string strScale = DataPath("scala/meantone.scl");
