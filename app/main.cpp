@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-#include "app/CEditorApp.h"
-#include "app/IncomingFiles.h"
+#include "app/listwindow/CEditorApp.h"
+#include "app/listwindow/IncomingFiles.h"
 
 namespace
 {

@@ -16,10 +16,11 @@
 #include <QTest>
 
 #include "VariedDatasets.h"
-#include "app/CMainDialog.h"
-#include "app/CScaleListBox.h"
-#include "app/CScaleWindow.h"
-#include "app/IUserPrompts.h"
+#include "app/common/IUserPrompts.h"
+#include "app/listwindow/CMainDialog.h"
+#include "app/listwindow/CScaleListBox.h"
+#include "app/scalewindow/CScaleWindow.h"
+#include "document/CReplaceListCommand.h"
 
 namespace
 {
@@ -63,7 +64,8 @@ struct SFixture
             qFatal("cannot write %s", strPath.c_str());
         Prompts.m_strPath = QString::fromStdString(strPath);
         pDialog = std::make_unique<CMainDialog>(Prompts);
-        pDialog->m_scales = std::move(Collection);
+        quenbar::CReplaceListCommand Fill(std::move(Collection.m_lstDatasets), "Fill");
+        pDialog->Document().Apply(Fill);
         pDialog->show();
         pDialog->RefreshList();
         QApplication::processEvents();

@@ -1,10 +1,11 @@
 # Fails when a source includes a header of a layer above its own folder.
 #   cmake -DROOT=<source tree> -P CheckLayers.cmake
-# Layers, lowest first: text, scale, tunfile, scala (the core); then every other
-# folder of code beside the core (mts, scalefile, sound, generate, midi, audio
-# ...), which may include the core and each other; then app and tools, which do
-# not include each other; then tests, bench and fuzz, which may include
-# anything. Nothing below app and tools includes a Qt header.
+# Layers, lowest first: text, scale, tunfile, scala (the core); then every
+# other folder of code beside the core (mts, sound, generate, scalefile, the
+# audio and MIDI adapters, ...); then document, the list of scales and its
+# commands; then app and tools, which do not include each other; then tests,
+# bench and fuzz, which may include anything. Only app, tools and the last
+# three may include a Qt header.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -17,8 +18,9 @@ set(QUENBAR_LAYER_scale 1)
 set(QUENBAR_LAYER_tunfile 2)
 set(QUENBAR_LAYER_scala 3)
 set(QUENBAR_LAYER_BESIDE_CORE 4)
-set(QUENBAR_LAYER_app 5)
-set(QUENBAR_LAYER_tools 5)
+set(QUENBAR_LAYER_document 5)
+set(QUENBAR_LAYER_app 6)
+set(QUENBAR_LAYER_tools 6)
 set(QUENBAR_LAYER_tests 9)
 set(QUENBAR_LAYER_bench 9)
 set(QUENBAR_LAYER_fuzz 9)
@@ -57,10 +59,10 @@ foreach(folder IN LISTS folders)
                 endif()
                 layer_of(${target} nTargetLayer)
                 if(nTargetLayer GREATER nLayer OR (nTargetLayer EQUAL nLayer
-                                                   AND nLayer GREATER QUENBAR_LAYER_BESIDE_CORE))
+                                                   AND nLayer GREATER QUENBAR_LAYER_document))
                     list(APPEND faults "${source} includes ${header}, a header of a higher layer")
                 endif()
-            elseif(nLayer LESS_EQUAL QUENBAR_LAYER_BESIDE_CORE AND line MATCHES "<(Q[A-Za-z]*)")
+            elseif(nLayer LESS QUENBAR_LAYER_app AND line MATCHES "<(Q[A-Za-z]*)")
                 list(APPEND faults "${source} includes the Qt header <${CMAKE_MATCH_1}>")
             endif()
         endforeach()

@@ -1,7 +1,7 @@
 # Runs CheckLayers.cmake over the tree whenever a source changes, before the
 # core libraries build, so that an include of a higher layer fails the build.
 file(GLOB QUENBAR_LAYER_CHECK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*/*.h
-     ${PROJECT_SOURCE_DIR}/*/*.cpp)
+     ${PROJECT_SOURCE_DIR}/*/*.cpp ${PROJECT_SOURCE_DIR}/*/*/*.h ${PROJECT_SOURCE_DIR}/*/*/*.cpp)
 set(QUENBAR_LAYER_CHECK_STAMP ${CMAKE_BINARY_DIR}/layer-check.stamp)
 add_custom_command(
     OUTPUT ${QUENBAR_LAYER_CHECK_STAMP}

@@ -1,5 +1,8 @@
 #include "CEditorFixture.h"
 
+#include "document/CReplaceListCommand.h"
+#include "document/CReplaceScaleCommand.h"
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -52,14 +55,45 @@ void CEditorFixture::TearDown()
 
 void CEditorFixture::SetScales(std::initializer_list<const char*> lstNames, int nSelected)
 {
-    m_pDialog->m_scales.m_lstDatasets.clear();
+    std::list<CScaleDataset> lstDatasets;
     for (const char* pszName : lstNames)
     {
-        m_pDialog->m_scales.m_lstDatasets.emplace_back();
-        m_pDialog->m_scales.m_lstDatasets.back().m_strName = pszName;
+        lstDatasets.emplace_back();
+        lstDatasets.back().m_strName = pszName;
     }
+    SetDatasets(std::move(lstDatasets), nSelected);
+}
+
+void CEditorFixture::SetDatasets(std::list<CScaleDataset> lstDatasets, int nSelected)
+{
+    CReplaceListCommand Replace(std::move(lstDatasets), "Set up");
+    m_pDialog->Document().Apply(Replace);
+    m_pDialog->Document().MarkSaved();
     m_pDialog->RefreshList();
     List()->SetCurSel(nSelected);
+}
+
+void CEditorFixture::AlterScale(int nIndex, const std::function<void(CScaleDataset&)>& fnAlter)
+{
+    CScaleDocument& Document = m_pDialog->Document();
+    const bool bWasChanged = Document.IsChanged();
+    CScaleDataset Altered = *Document.GetDataset(nIndex);
+    fnAlter(Altered);
+    CReplaceScaleCommand Replace(nIndex, std::move(Altered), "Set up");
+    Document.Apply(Replace);
+    if (!bWasChanged)
+        Document.MarkSaved();
+    m_pDialog->RefreshList();
+}
+
+const std::list<CScaleDataset>& CEditorFixture::Scales() const
+{
+    return m_pDialog->Document().GetDatasets();
+}
+
+const CScaleDataset& CEditorFixture::Scale(int nIndex) const
+{
+    return *m_pDialog->Document().GetDataset(nIndex);
 }
 
 QString CEditorFixture::WriteFile(const QString& strName, const std::string& strBytes)
@@ -87,7 +121,7 @@ QStringList CEditorFixture::Lines() const
 QStringList CEditorFixture::Names() const
 {
     QStringList lstNames;
-    for (const CScaleDataset& Dataset : m_pDialog->m_scales.m_lstDatasets)
+    for (const CScaleDataset& Dataset : Scales())
         lstNames.append(QString::fromStdString(Dataset.m_strName));
     return lstNames;
 }
@@ -100,7 +134,7 @@ void CEditorFixture::PressKey(Qt::Key eKey, Qt::KeyboardModifiers Modifiers)
 ::testing::AssertionResult CEditorFixture::ListMatchesCollection() const
 {
     const QStringList lstLines = Lines();
-    const auto& lstDatasets = m_pDialog->m_scales.m_lstDatasets;
+    const auto& lstDatasets = Scales();
     if (static_cast<std::size_t>(lstLines.size()) != lstDatasets.size())
         return ::testing::AssertionFailure()
                << lstLines.size() << " lines for " << lstDatasets.size() << " datasets";

@@ -2,7 +2,9 @@
 // A main window with scripted boxes, a private folder for files, and helpers
 // to look at the list and the collection.
 
+#include <functional>
 #include <initializer_list>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -14,8 +16,8 @@
 #include "QtPrinters.h"
 
 #include "CScriptedPrompts.h"
-#include "app/CMainDialog.h"
-#include "app/CScaleListBox.h"
+#include "app/listwindow/CMainDialog.h"
+#include "app/listwindow/CScaleListBox.h"
 
 namespace quenbar::test
 {
@@ -35,6 +37,15 @@ protected:
     /// Replaces the collection by scales with these names (no channels),
     /// rebuilds the list and selects nSelected (-1: nothing).
     void SetScales(std::initializer_list<const char*> lstNames, int nSelected = 0);
+    /// Replaces the list by these datasets as a starting point: outside the
+    /// undo stack, and taken as saved. Rebuilds the list and selects nSelected.
+    void SetDatasets(std::list<CScaleDataset> lstDatasets, int nSelected = 0);
+    /// Changes scale nIndex in place as a starting point, outside the undo
+    /// stack and keeping whether the list counts as changed; rebuilds the list.
+    void AlterScale(int nIndex, const std::function<void(CScaleDataset&)>& fnAlter);
+    /// The document's scales.
+    const std::list<CScaleDataset>& Scales() const;
+    const CScaleDataset& Scale(int nIndex) const;
     /// Writes a file into the private folder and returns its full path.
     QString WriteFile(const QString& strName, const std::string& strBytes);
     QString PathOf(const QString& strName) const;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/IUserPrompts.h"
+#include "app/common/IUserPrompts.h"
 
 namespace quenbar::test
 {

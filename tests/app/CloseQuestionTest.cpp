@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "CEditorFixture.h"
-#include "app/FileBoxes.h"
+#include "app/common/FileBoxes.h"
 
 namespace quenbar::test
 {

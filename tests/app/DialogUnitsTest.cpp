@@ -1,6 +1,6 @@
 // Dialog units to pixels with the desktop's font.
 
-#include "app/CDialogUnits.h"
+#include "app/common/CDialogUnits.h"
 
 #include <QApplication>
 #include <QFontMetrics>

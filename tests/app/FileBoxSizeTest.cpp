@@ -10,9 +10,9 @@
 #include <QTreeView>
 
 #include "CEditorFixture.h"
-#include "app/CNoSettingsScope.h"
-#include "app/CQtUserPrompts.h"
-#include "app/FileBoxes.h"
+#include "app/common/CNoSettingsScope.h"
+#include "app/common/CQtUserPrompts.h"
+#include "app/common/FileBoxes.h"
 
 namespace quenbar::test
 {

@@ -10,8 +10,8 @@
 #include <QUrl>
 
 #include "CEditorFixture.h"
-#include "app/CEditorApp.h"
-#include "app/IncomingFiles.h"
+#include "app/listwindow/CEditorApp.h"
+#include "app/listwindow/IncomingFiles.h"
 
 namespace quenbar::test
 {

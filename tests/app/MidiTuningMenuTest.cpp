@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "CEditorFixture.h"
-#include "app/CMidiTuningMenu.h"
+#include "app/midimenu/CMidiTuningMenu.h"
 #include "mts/CTuningPlan.h"
 #include "mts/MidiFiles.h"
 
@@ -69,8 +69,8 @@ TEST_F(MidiTuningMenuTest, PortSubmenuListsThePortsOrSaysThereAreNone)
 TEST_F(MidiTuningMenuTest, ExportsTheListOrTheSelectedScale)
 {
     SetScales({"A", "B", "C"}, 1);
-    m_pDialog->m_scales.m_lstDatasets.back().SetChannelAssignment("2-3");
-    const auto& lstScales = m_pDialog->m_scales.m_lstDatasets;
+    AlterScale(2, [](CScaleDataset& Dataset) { Dataset.SetChannelAssignment("2-3"); });
+    const auto& lstScales = Scales();
 
     const QString strSyx = PathOf(QStringLiteral("list.syx"));
     m_Prompts.Answer(EAnswer::Yes);
@@ -103,7 +103,7 @@ TEST_F(MidiTuningMenuTest, ExportsTheListOrTheSelectedScale)
 TEST_F(MidiTuningMenuTest, FailuresAndNotesAreShown)
 {
     SetScales({"A"}, 0);
-    m_pDialog->m_scales.m_lstDatasets.front().SetChannelAssignment("1,30");
+    AlterScale(0, [](CScaleDataset& Dataset) { Dataset.SetChannelAssignment("1,30"); });
     // One scale: no question, the list it is.
     m_Prompts.AnswerFile(PathOf(QStringLiteral("no/such/folder/x.syx")));
     m_pDialog->m_pMidiMenu->OnExportMidiTuning();

@@ -5,7 +5,7 @@
 #include <locale>
 
 #include "CEditorFixture.h"
-#include "app/FileBoxes.h"
+#include "app/common/FileBoxes.h"
 
 namespace quenbar::test
 {
@@ -143,10 +143,9 @@ TEST_F(OpenMsfTest, AnExceptionLeavesTheListAsItWas)
 TEST_F(SaveMsfTest, SavedAndOpenedAgainGivesTheSameScales)
 {
     SetScales({"A", "B", "C", "D"}, 0);
-    auto it = m_pDialog->m_scales.m_lstDatasets.begin();
-    ASSERT_TRUE((it++)->SetChannelAssignment("1-4"));
-    ASSERT_TRUE((++it)->SetChannelAssignment("9,11-12"));
-    m_pDialog->RefreshList();
+    AlterScale(0, [](CScaleDataset& Dataset) { ASSERT_TRUE(Dataset.SetChannelAssignment("1-4")); });
+    AlterScale(2, [](CScaleDataset& Dataset)
+               { ASSERT_TRUE(Dataset.SetChannelAssignment("9,11-12")); });
     const QStringList lstBefore = Lines();
 
     const QString strPath = PathOf(QStringLiteral("all.msf"));
@@ -225,15 +224,13 @@ TEST_F(CommaLocaleTest, FilesAreByteIdenticalToThoseWrittenInTheCLocale)
 {
     const QString strSource =
         WriteFile(QStringLiteral("source.msf"), MultipleScaleText({"A", "B", "C", "D"}));
-    auto& lstDatasets = m_pDialog->m_scales.m_lstDatasets;
-
     const auto OpenAndSave = [&](const QString& strTarget, const QString& strTun)
     {
-        lstDatasets.clear();
-        m_pDialog->RefreshList();
+        SetDatasets({});
         m_Prompts.AnswerFile(strSource);
         m_pDialog->OnOpenMsfFile();
-        lstDatasets.front().InitEqualTemperament(60, 261.6255653);
+        AlterScale(0,
+                   [](CScaleDataset& Dataset) { Dataset.InitEqualTemperament(60, 261.6255653); });
         m_Prompts.AnswerFile(strTarget);
         m_pDialog->OnSaveMsfFile();
         m_Prompts.AnswerFile(strTun);

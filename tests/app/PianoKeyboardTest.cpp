@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/CPianoKeyboard.h"
+#include "app/scalewindow/CPianoKeyboard.h"
 
 namespace quenbar::test
 {

@@ -11,8 +11,8 @@
 #include <QToolTip>
 
 #include "CEditorFixture.h"
-#include "app/CDialogUnits.h"
-#include "app/CScaleListDelegate.h"
+#include "app/common/CDialogUnits.h"
+#include "app/listwindow/CScaleListDelegate.h"
 
 namespace quenbar::test
 {
@@ -46,8 +46,8 @@ QString ShownText(const QString& strToolTip)
 TEST_F(ReadableLinesTest, EachLineHasItsWholeTextAsTooltip)
 {
     SetScales({LONG_NAME, "<b>bold</b> & <i>Pelog</i>", ""});
-    ASSERT_TRUE(m_pDialog->m_scales.m_lstDatasets.front().SetChannelAssignment("1-4,9"));
-    m_pDialog->RefreshList();
+    AlterScale(0,
+               [](CScaleDataset& Dataset) { ASSERT_TRUE(Dataset.SetChannelAssignment("1-4,9")); });
     ASSERT_EQ(List()->count(), 3);
     EXPECT_TRUE(ShowsWholeLine(ShownText(List()->item(0)->toolTip()), QStringLiteral("1-4,9"),
                                QString::fromUtf8(LONG_NAME)));

@@ -16,11 +16,12 @@
 
 #include "CBoxAnswerer.h"
 #include "CEditorFixture.h"
-#include "app/CAboutDialog.h"
-#include "app/CNoSettingsScope.h"
-#include "app/CQtUserPrompts.h"
-#include "app/CTextInputDialog.h"
-#include "app/FileBoxes.h"
+#include "app/common/CAboutDialog.h"
+#include "app/common/CNoSettingsScope.h"
+#include "app/common/CQtUserPrompts.h"
+#include "app/common/CTextInputDialog.h"
+#include "app/common/FileBoxes.h"
+#include "document/CAddScalesCommand.h"
 
 namespace quenbar::test
 {
@@ -43,6 +44,16 @@ protected:
         EXPECT_EQ(m_Answerer.Unexpected(), 0)
             << "boxes came that were not expected: "
             << m_Answerer.UnexpectedBoxes().join(QStringLiteral(", ")).toStdString();
+    }
+    // A list of one scale as a starting point, outside the undo stack.
+    void SetOneScale(const std::string& strName)
+    {
+        CScaleDataset Dataset;
+        Dataset.m_strName = strName;
+        CAddScalesCommand Add(0, {Dataset}, "Set up");
+        m_pDialog->Document().Apply(Add);
+        m_pDialog->Document().MarkSaved();
+        m_pDialog->RefreshList();
     }
     QStringList Lines() const
     {
@@ -172,8 +183,7 @@ TEST_F(RealDialogsTest, DecliningToOverwriteKeepsTheBoxOpen)
 
 TEST_F(RealDialogsTest, AFailureShowsTheWarningBox)
 {
-    m_pDialog->m_scales.m_lstDatasets.emplace_back();
-    m_pDialog->RefreshList();
+    SetOneScale("");
     ThenFileName(m_Dir.filePath(QStringLiteral("missing/x.tun")), QFileDialog::AcceptSave);
     ThenMessage(QMessageBox::Ok,
                 [](QMessageBox* pBox)
@@ -190,9 +200,7 @@ TEST_F(RealDialogsTest, AFailureShowsTheWarningBox)
 
 TEST_F(RealDialogsTest, TextInputBoxReturnsWhatWasTypedOnOkOnly)
 {
-    m_pDialog->m_scales.m_lstDatasets.emplace_back();
-    m_pDialog->m_scales.m_lstDatasets.back().m_strName = "Old";
-    m_pDialog->RefreshList();
+    SetOneScale("Old");
     const QString strLong = QStringLiteral("0123456789").repeated(4000);
     m_Answerer.Then(
         [&](QWidget* pBox)
@@ -224,8 +232,8 @@ TEST_F(RealDialogsTest, TextInputBoxReturnsWhatWasTypedOnOkOnly)
             CBoxAnswerer::Later(pCancel, [pCancel] { pCancel->click(); });
         });
     m_pDialog->OnEditScale();
-    EXPECT_EQ(m_pDialog->m_scales.m_lstDatasets.back().m_strName, strLong.toStdString());
-    EXPECT_TRUE(m_pDialog->m_scales.m_lstDatasets.back().m_lstChannelRanges.empty());
+    EXPECT_EQ(m_pDialog->Document().GetDatasets().back().m_strName, strLong.toStdString());
+    EXPECT_TRUE(m_pDialog->Document().GetDatasets().back().m_lstChannelRanges.empty());
 }
 
 TEST_F(RealDialogsTest, EnterConfirmsAndEscapeCancelsTheTextInputBox)

@@ -5,7 +5,7 @@
 #include <QDir>
 
 #include "CEditorFixture.h"
-#include "app/FileBoxes.h"
+#include "app/common/FileBoxes.h"
 #include "scala/CKeyboardMapping.h"
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
@@ -127,7 +127,7 @@ TEST_F(AddScaleTest, AScalaScaleIsImportedAndGoesOnToEditing)
     EXPECT_TRUE(m_Prompts.Warnings().isEmpty());
     EXPECT_EQ(Lines(), (QStringList{"ALL\tA", "ALL\tB", "5\tFifths"}));
     EXPECT_EQ(Selected(), 2);
-    const CScaleDataset& Added = m_pDialog->m_scales.m_lstDatasets.back();
+    const CScaleDataset& Added = Scales().back();
     EXPECT_NEAR(Added.m_vdFreq[60], 261.6255653005986, 1e-9);
     EXPECT_NEAR(Added.m_vdFreq[61], 261.6255653005986 * 1.5, 1e-9);
     EXPECT_NEAR(Added.m_vdFreq[62], 261.6255653005986 * 2.0, 1e-9);
@@ -228,32 +228,29 @@ TEST_F(EditScaleTest, ANameConfirmedUnchangedKeepsItsBytes)
     SetScales({"A", "B", "C", "D"}, 2);
     const std::string strLatin = "Gr\xfc\xdf"
                                  "e \x81";
-    std::next(m_pDialog->m_scales.m_lstDatasets.begin(), 2)->m_strName = strLatin;
-    m_pDialog->RefreshList();
+    AlterScale(2, [&](CScaleDataset& Dataset) { Dataset.m_strName = strLatin; });
     const QString strShown = QStringLiteral("Grüße \u0081");
     EXPECT_EQ(Lines()[2], QStringLiteral("ALL\t") + strShown);
 
     m_Prompts.AnswerText(strShown);
     m_Prompts.CancelText();
     m_pDialog->OnEditScale();
-    EXPECT_EQ(std::next(m_pDialog->m_scales.m_lstDatasets.begin(), 2)->m_strName, strLatin);
+    EXPECT_EQ(Scale(2).m_strName, strLatin);
     EXPECT_EQ(m_Prompts.CallsOf(EPrompt::Text)[0].m_strInput, strShown);
 
     // A changed name is stored as UTF-8.
     m_Prompts.AnswerText(QStringLiteral("Grüße!"));
     m_Prompts.CancelText();
     m_pDialog->OnEditScale();
-    EXPECT_EQ(std::next(m_pDialog->m_scales.m_lstDatasets.begin(), 2)->m_strName,
-              "Gr\xc3\xbc\xc3\x9f"
-              "e!");
+    EXPECT_EQ(Scale(2).m_strName, "Gr\xc3\xbc\xc3\x9f"
+                                  "e!");
     EXPECT_EQ(Lines()[2], QStringLiteral("ALL\tGrüße!"));
 }
 
 TEST_F(EditScaleTest, RejectedChannelsAskAgainWithTheRejectedText)
 {
     SetScales({"A", "B", "C", "D"}, 1);
-    ASSERT_TRUE(std::next(m_pDialog->m_scales.m_lstDatasets.begin())->SetChannelAssignment("3"));
-    m_pDialog->RefreshList();
+    AlterScale(1, [](CScaleDataset& Dataset) { ASSERT_TRUE(Dataset.SetChannelAssignment("3")); });
     m_Prompts.CancelText();
     m_Prompts.AnswerText(QStringLiteral("x"));
     m_Prompts.AnswerText(QStringLiteral("1-2,x"));
@@ -285,13 +282,12 @@ TEST_F(EditScaleTest, AnAcceptedTextAfterARejectedOneIsApplied)
 TEST_F(EditScaleTest, AnEmptyChannelTextMeansAllChannels)
 {
     SetScales({"A", "B", "C", "D"}, 0);
-    ASSERT_TRUE(m_pDialog->m_scales.m_lstDatasets.front().SetChannelAssignment("1-4"));
-    m_pDialog->RefreshList();
+    AlterScale(0, [](CScaleDataset& Dataset) { ASSERT_TRUE(Dataset.SetChannelAssignment("1-4")); });
     m_Prompts.CancelText();
     m_Prompts.AnswerText(QString());
     m_pDialog->OnEditScale();
     EXPECT_EQ(Lines()[0], QStringLiteral("ALL\tA"));
-    EXPECT_TRUE(m_pDialog->m_scales.m_lstDatasets.front().m_lstChannelRanges.empty());
+    EXPECT_TRUE(Scale(0).m_lstChannelRanges.empty());
 }
 
 TEST_F(EditScaleTest, NothingSelectedDoesNothing)
@@ -305,8 +301,7 @@ TEST_F(EditScaleTest, NothingSelectedDoesNothing)
 TEST_F(ExportScaleTest, WritesTheSelectedScaleAsATuningFile)
 {
     SetScales({"A", "B", "C", "D"}, 2);
-    ASSERT_TRUE(std::next(m_pDialog->m_scales.m_lstDatasets.begin(), 2)->SetChannelAssignment("5"));
-    m_pDialog->RefreshList();
+    AlterScale(2, [](CScaleDataset& Dataset) { ASSERT_TRUE(Dataset.SetChannelAssignment("5")); });
     const QString strPath = PathOf(QStringLiteral("c.tun"));
     m_Prompts.AnswerFile(strPath);
     m_pDialog->OnExportScale();
@@ -344,7 +339,7 @@ TEST_F(ExportScaleTest, ScalaScaleWithItsMappingBesideIt)
     CScaleDataset Imported;
     ASSERT_EQ(ImportScalaFile(strPath.toStdString(), Mapping, Imported), 1)
         << Imported.m_Error.GetError();
-    const CScaleDataset& Exported = *std::next(m_pDialog->m_scales.m_lstDatasets.begin(), 1);
+    const CScaleDataset& Exported = Scale(1);
     EXPECT_EQ(Imported.m_strName, "B");
     for (std::size_t i = 0; i < Exported.m_vdFreq.size(); ++i)
         EXPECT_NEAR(FreqToCents(Imported.m_vdFreq[i], Exported.m_vdFreq[i]), 0.0, 1e-6) << i;

@@ -5,7 +5,8 @@
 #include <QTest>
 
 #include "CEditorFixture.h"
-#include "app/CScaleListDelegate.h"
+#include "app/listwindow/CScaleListDelegate.h"
+#include "document/CRemoveScaleCommand.h"
 
 namespace quenbar::test
 {
@@ -51,7 +52,13 @@ TEST_F(ScaleListTest, RefreshKeepsTheIndexClampsItAndSelectsTheFirstWhenNone)
     m_pDialog->RefreshList();
     EXPECT_EQ(Selected(), 3);
 
-    m_pDialog->m_scales.m_lstDatasets.resize(2);
+    // The list shrinks under the selection.
+    CRemoveScaleCommand RemoveE(m_pDialog->Document(), 4);
+    m_pDialog->Document().Apply(RemoveE);
+    CRemoveScaleCommand RemoveD(m_pDialog->Document(), 3);
+    m_pDialog->Document().Apply(RemoveD);
+    CRemoveScaleCommand RemoveC(m_pDialog->Document(), 2);
+    m_pDialog->Document().Apply(RemoveC);
     m_pDialog->RefreshList();
     EXPECT_EQ(Lines(), (QStringList{"ALL\tA", "ALL\tB"}));
     EXPECT_EQ(Selected(), 1);
@@ -61,7 +68,7 @@ TEST_F(ScaleListTest, RefreshKeepsTheIndexClampsItAndSelectsTheFirstWhenNone)
     m_pDialog->RefreshList();
     EXPECT_EQ(Selected(), 0);
 
-    m_pDialog->m_scales.m_lstDatasets.clear();
+    SetDatasets({}, 0);
     m_pDialog->RefreshList();
     EXPECT_EQ(List()->count(), 0);
     EXPECT_EQ(Selected(), -1);
@@ -108,10 +115,13 @@ TEST_F(ScaleListTest, CtrlUpDownAndDelMoveAndRemoveTheSelectedScale)
 TEST_F(ScaleListTest, MovesCarryTheWholeDataset)
 {
     SetScales({"A", "B", "C", "D"}, 1);
-    auto& lstDatasets = m_pDialog->m_scales.m_lstDatasets;
-    ASSERT_TRUE(std::next(lstDatasets.begin())->SetChannelAssignment("5-7"));
-    std::next(lstDatasets.begin())->m_strAuthor = "someone";
-    m_pDialog->RefreshList();
+    AlterScale(1,
+               [](CScaleDataset& Dataset)
+               {
+                   ASSERT_TRUE(Dataset.SetChannelAssignment("5-7"));
+                   Dataset.m_strAuthor = "someone";
+               });
+    const auto& lstDatasets = Scales();
     const CScaleDataset Moved = *std::next(lstDatasets.begin());
     PressKey(Qt::Key_Down, Qt::ControlModifier);
     PressKey(Qt::Key_Down, Qt::ControlModifier);
@@ -151,7 +161,7 @@ TEST_F(ScaleListTest, CtrlDelOnTheLastLineSelectsTheNewLastAndOnTheOnlyLineEmpti
     PressKey(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(List()->count(), 0);
     EXPECT_EQ(Selected(), -1);
-    EXPECT_TRUE(m_pDialog->m_scales.m_lstDatasets.empty());
+    EXPECT_TRUE(Scales().empty());
 
     // With nothing selected, Edit and Export do nothing and show nothing.
     m_pDialog->OnEditScale();
@@ -247,9 +257,7 @@ TEST_F(ScaleListMouseTest, ClicksAndDoubleClicksOnlySelect)
 
 TEST_F(ScaleListTest, LinesFlowDownThenIntoTheNextColumn)
 {
-    std::list<CScaleDataset>& lstDatasets = m_pDialog->m_scales.m_lstDatasets;
-    lstDatasets.resize(60);
-    m_pDialog->RefreshList();
+    SetDatasets(std::list<CScaleDataset>(60));
     m_pDialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
     const QRect First = List()->visualItemRect(List()->item(0));

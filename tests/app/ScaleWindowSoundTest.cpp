@@ -18,11 +18,11 @@
 #include "CJackClients.h"
 #include "CJackServer.h"
 #include "PitchMeasure.h"
-#include "app/CMidiPortBox.h"
-#include "app/CNoteTableView.h"
-#include "app/CPianoKeyboard.h"
-#include "app/CScalePlayPanel.h"
-#include "app/CScaleWindow.h"
+#include "app/midimenu/CMidiPortBox.h"
+#include "app/scalewindow/CNoteTableView.h"
+#include "app/scalewindow/CPianoKeyboard.h"
+#include "app/scalewindow/CScalePlayPanel.h"
+#include "app/scalewindow/CScaleWindow.h"
 #include "audio/CAudioOutput.h"
 
 namespace quenbar::test
@@ -42,12 +42,17 @@ protected:
         // Channel 1 plays equal temperament, channel 2 seven equal steps,
         // which is also the scale the window shows.
         SetScales({"Equal", "Seven"}, 1);
-        auto& lstScales = m_pDialog->m_scales.m_lstDatasets;
-        ASSERT_TRUE(lstScales.front().SetChannelAssignment("1"));
-        ASSERT_TRUE(lstScales.back().SetChannelAssignment("2"));
-        for (int nNote = 0; nNote < 128; ++nNote)
-            lstScales.back().m_vdFreq[static_cast<std::size_t>(nNote)] =
-                440.0 * std::exp2((nNote - 69) / 7.0);
+        AlterScale(0,
+                   [](CScaleDataset& Dataset) { ASSERT_TRUE(Dataset.SetChannelAssignment("1")); });
+        AlterScale(1,
+                   [](CScaleDataset& Dataset)
+                   {
+                       ASSERT_TRUE(Dataset.SetChannelAssignment("2"));
+                       for (int nNote = 0; nNote < 128; ++nNote)
+                           Dataset.m_vdFreq[static_cast<std::size_t>(nNote)] =
+                               440.0 * std::exp2((nNote - 69) / 7.0);
+                   });
+        List()->SetCurSel(1);
         m_pDialog->show();
         m_pDialog->OnShowScale();
         m_pWindow = m_pDialog->ScaleWindow();
@@ -59,7 +64,7 @@ protected:
 
     double Seven(int nKey) const
     {
-        return m_pDialog->m_scales.m_lstDatasets.back().m_vdFreq[static_cast<std::size_t>(nKey)];
+        return Scales().back().m_vdFreq[static_cast<std::size_t>(nKey)];
     }
 
     void PressPianoKey(int nNote)

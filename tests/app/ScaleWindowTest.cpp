@@ -21,11 +21,11 @@
 #include <QXmlStreamReader>
 
 #include "CEditorFixture.h"
-#include "app/CNoteTableModel.h"
-#include "app/CNoteTableView.h"
-#include "app/CScalePlot.h"
-#include "app/CScaleWindow.h"
-#include "app/ScaleDescription.h"
+#include "app/scalewindow/CNoteTableModel.h"
+#include "app/scalewindow/CNoteTableView.h"
+#include "app/scalewindow/CScalePlot.h"
+#include "app/scalewindow/CScaleWindow.h"
+#include "app/scalewindow/ScaleDescription.h"
 
 namespace quenbar::test
 {
@@ -137,10 +137,7 @@ class ScaleWindowTest : public CEditorFixture
 protected:
     void SetDatasets(std::vector<CScaleDataset> vDatasets, int nSelected)
     {
-        auto& lstDatasets = m_pDialog->m_scales.m_lstDatasets;
-        lstDatasets.assign(vDatasets.begin(), vDatasets.end());
-        m_pDialog->RefreshList();
-        List()->SetCurSel(nSelected);
+        CEditorFixture::SetDatasets({vDatasets.begin(), vDatasets.end()}, nSelected);
     }
     CScaleWindow* Window() const { return m_pDialog->ScaleWindow(); }
     QString ShownName() const
@@ -213,7 +210,12 @@ TEST_F(ScaleWindowTest, ContextMenuEntryAboveAboutOpensIt)
         std::find_if(lstActions.begin(), lstActions.end(),
                      [](QAction* pAction) { return pAction->text().startsWith("Show &scale…"); });
     ASSERT_NE(itShow, lstActions.end());
-    EXPECT_EQ(itShow, lstActions.begin());
+    // Undo and Redo come first, then a separator.
+    ASSERT_GE(lstActions.size(), 4);
+    EXPECT_EQ(lstActions[0]->objectName(), QStringLiteral("undoAction"));
+    EXPECT_EQ(lstActions[1]->objectName(), QStringLiteral("redoAction"));
+    EXPECT_TRUE(lstActions[2]->isSeparator());
+    EXPECT_EQ(itShow, lstActions.begin() + 3);
     EXPECT_EQ(lstActions.back()->data().toUInt(), 0x0010u); // About stays last
     (*itShow)->trigger();
     ASSERT_NE(Window(), nullptr);

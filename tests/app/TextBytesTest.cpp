@@ -1,6 +1,6 @@
 // Bytes of tuning files as the user sees them, and typed text as bytes.
 
-#include "app/TextBytes.h"
+#include "app/common/TextBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,675 @@
+#include "app/listwindow/CMainDialog.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QUndoStack>
+#include <QtGlobal>
+
+#include "app/common/AppResources.h"
+#include "app/common/CDialogUnits.h"
+#include "app/common/FileBoxes.h"
+#include "app/common/IUserPrompts.h"
+#include "app/common/TextBytes.h"
+#include "app/listwindow/CScaleListBox.h"
+#include "app/listwindow/CUndoableCommand.h"
+#include "app/listwindow/IncomingFiles.h"
+#include "app/midimenu/CMidiTuningMenu.h"
+#include "app/scalewindow/CScalePlayPanel.h"
+#include "app/scalewindow/CScaleWindow.h"
+#include "document/CAddScalesCommand.h"
+#include "document/CEditScaleCommand.h"
+#include "document/CMoveScaleCommand.h"
+#include "document/CRemoveScaleCommand.h"
+#include "document/CReplaceListCommand.h"
+#include "document/CommandText.h"
+#include "scala/Scala.h"
+
+namespace quenbar
+{
+namespace
+{
+const QString OPEN_CLEAR_QUESTION = QStringLiteral(
+    "The list already contains scale data. Data from MSF file is appended to the list. Do you "
+    "wish to clear the list before opening the file?");
+const QString CHANNEL_PROMPT = QStringLiteral(
+    "MIDI channels assignment\r\n(Format: '#' for a single channel or '#-#' for a range. "
+    "Separate multiple assignments by a ','. The '#' denotes a MIDI channel number. An empty "
+    "strings means 'All channels'.)");
+const QString WRITING_FAILED = QStringLiteral("An error occured while writing the file:\r\n");
+const QString READING_FAILED = QStringLiteral("An error occured when processing file\r\n\r\n");
+const QString CLOSE_QUESTION =
+    QStringLiteral("The list of scales has changed. Save it before closing?");
+const char UNNAMED[] = "UNNAMED";
+
+// Paths reach the core in the local 8-bit encoding of file names.
+std::string PathBytes(const QString& strPath)
+{
+    return QFile::encodeName(strPath).toStdString();
+}
+
+// The action a drop of files is answered with: a copy, never a move, so that
+// no file manager removes the files it handed over.
+std::optional<Qt::DropAction> FileDropAction(const QDropEvent& Event)
+{
+    if (LocalFilesOf(Event.mimeData()).isEmpty())
+        return std::nullopt;
+    if ((Event.possibleActions() & Qt::CopyAction) != 0)
+        return Qt::CopyAction;
+    if ((Event.possibleActions() & Qt::LinkAction) != 0)
+        return Qt::LinkAction;
+    return std::nullopt;
+}
+
+QPushButton* MakeButton(QWidget* pParent, const QString& strText, const char* pszName,
+                        const QRect& Rect)
+{
+    auto* pButton = new QPushButton(strText, pParent);
+    pButton->setObjectName(QLatin1String(pszName));
+    pButton->setGeometry(Rect);
+    pButton->setAutoDefault(true);
+    return pButton;
+}
+} // namespace
+
+CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_hIcon(LoadProgramIcon()), m_Prompts(Prompts)
+{
+    setWindowTitle(QStringLiteral("Quenbar"));
+    const CDialogUnits Units(font());
+
+    auto* pListLabel = new QLabel(QStringLiteral("&List of scales:"), this);
+    pListLabel->setGeometry(Units.MapRect(7, 7, 49, 8));
+    pListLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* pHint = new QLabel(
+        QStringLiteral("(Use Ctrl+UP or DOWN to move items, Ctrl+DEL to clear item)"), this);
+    pHint->setTextFormat(Qt::PlainText);
+    // Right aligned at its place; a UI font wider than the template's pushes
+    // the text to the left into the free space after the first label rather
+    // than cutting it off.
+    QRect HintRect = Units.MapRect(75, 7, 208, 8);
+    const int nHintWidth = pHint->fontMetrics().horizontalAdvance(pHint->text()) + 2;
+    const int nFreeLeft =
+        pListLabel->geometry().left() +
+        pListLabel->fontMetrics().horizontalAdvance(QStringLiteral("List of scales:")) +
+        Units.MapX(4);
+    if (nHintWidth > HintRect.width())
+        HintRect.setLeft(std::max(nFreeLeft, HintRect.right() + 1 - nHintWidth));
+    pHint->setGeometry(HintRect);
+    pHint->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    // Tabs stop every 32 dialog units, as in a list box with default tab stops;
+    // a column takes at least half the list, and more for longer lines.
+    const QRect ListRect = Units.MapRect(7, 19, 276, 118);
+    m_list = new CScaleListBox(Units.MapX(32), (ListRect.width() - 4) / 2, this);
+    m_list->setObjectName(QStringLiteral("list1000"));
+    m_list->setGeometry(ListRect);
+    m_list->SetKeyHandler([this](int nKey, CScaleListBox* pList, int nCaret)
+                          { return OnVKeyToItem(nKey, pList, nCaret); });
+    pListLabel->setBuddy(m_list);
+    connect(m_list, &QListWidget::itemSelectionChanged, this,
+            [this]
+            {
+                if (!m_bRefreshing)
+                    UpdateScaleWindow();
+            });
+
+    m_pOpenButton = MakeButton(this, QStringLiteral("&Open MSF-file"), "openMsfButton1001",
+                               Units.MapRect(8, 140, 50, 14));
+    m_pAddButton = MakeButton(this, QStringLiteral("&Add scale"), "addScaleButton1006",
+                              Units.MapRect(64, 140, 50, 14));
+    m_pEditButton = MakeButton(this, QStringLiteral("&Edit Scale"), "editScaleButton1009",
+                               Units.MapRect(120, 140, 50, 14));
+    m_pExportButton = MakeButton(this, QStringLiteral("E&xport scale"), "exportScaleButton1005",
+                                 Units.MapRect(176, 140, 50, 14));
+    m_pSaveButton = MakeButton(this, QStringLiteral("&Save MSF-file"), "saveMsfButton1002",
+                               Units.MapRect(232, 140, 50, 14));
+    m_pExitButton =
+        MakeButton(this, QStringLiteral("E&xit"), "exitButton2", Units.MapRect(232, 161, 50, 14));
+    m_pEditButton->setDefault(true);
+
+    setTabOrder(m_list, m_pOpenButton);
+    setTabOrder(m_pOpenButton, m_pAddButton);
+    setTabOrder(m_pAddButton, m_pEditButton);
+    setTabOrder(m_pEditButton, m_pExportButton);
+    setTabOrder(m_pExportButton, m_pSaveButton);
+    setTabOrder(m_pSaveButton, m_pExitButton);
+
+    connect(m_pOpenButton, &QPushButton::clicked, this, [this] { OnOpenMsfFile(); });
+    connect(m_pAddButton, &QPushButton::clicked, this, [this] { OnAddScale(); });
+    connect(m_pExportButton, &QPushButton::clicked, this, [this] { OnExportScale(); });
+    connect(m_pSaveButton, &QPushButton::clicked, this, [this] { OnSaveMsfFile(); });
+    connect(m_pEditButton, &QPushButton::clicked, this, [this] { OnEditScale(); });
+    // Exit is the dialog's Cancel, like Escape, the close box and Alt+F4.
+    connect(m_pExitButton, &QPushButton::clicked, this, &CMainDialog::reject);
+
+    setFixedSize(Units.MapX(290), Units.MapY(182));
+    setAcceptDrops(true);
+    // Depth is bounded by memory alone: commands hold only what they change.
+    m_pUndoStack = new QUndoStack(this);
+    OnInitDialog();
+}
+
+CMainDialog::~CMainDialog() = default;
+
+bool CMainDialog::OnInitDialog()
+{
+    m_pSystemMenu = new QMenu(this);
+    m_pSystemMenu->setObjectName(QStringLiteral("systemMenu"));
+    MakeUndoActions();
+    m_pSystemMenu->addAction(m_pUndoAction);
+    m_pSystemMenu->addAction(m_pRedoAction);
+    m_pSystemMenu->addSeparator();
+    QAction* pShowScale = m_pSystemMenu->addAction(QStringLiteral("Show &scale…\tF3"));
+    pShowScale->setObjectName(QStringLiteral("showScaleAction"));
+    connect(pShowScale, &QAction::triggered, this, [this] { OnShowScale(); });
+    // The menu ends with the About entry, as the window menu does.
+    m_pMidiMenu = new CMidiTuningMenu(
+        *this, m_Document, [this] { return m_list->GetCurSel(); }, m_Prompts);
+    m_pMidiMenu->AddTo(m_pSystemMenu);
+    const QString strAboutMenu = LoadResourceString(IDS_ABOUTBOX);
+    if (!strAboutMenu.isEmpty())
+    {
+        m_pSystemMenu->addSeparator();
+        QAction* pAbout = m_pSystemMenu->addAction(strAboutMenu);
+        pAbout->setData(IDM_ABOUTBOX);
+    }
+    setWindowIcon(m_hIcon);
+    m_list->setFocus();
+    return true;
+}
+
+void CMainDialog::MakeUndoActions()
+{
+    m_pUndoAction = m_pUndoStack->createUndoAction(this, QStringLiteral("&Undo"));
+    m_pUndoAction->setObjectName(QStringLiteral("undoAction"));
+    m_pUndoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_pRedoAction = m_pUndoStack->createRedoAction(this, QStringLiteral("&Redo"));
+    m_pRedoAction->setObjectName(QStringLiteral("redoAction"));
+    m_pRedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Added to the window too, so that the keys work while the menu is closed.
+    for (QAction* pAction : {m_pUndoAction, m_pRedoAction})
+    {
+        pAction->setShortcutContext(Qt::WindowShortcut);
+        addAction(pAction);
+    }
+}
+
+void CMainDialog::Execute(std::unique_ptr<CDocumentCommand> pCommand)
+{
+    // The stack applies the command at once, through the same redo() that
+    // redoes it later.
+    m_pUndoStack->push(new CUndoableCommand(m_Document, std::move(pCommand),
+                                            [this](int nSelect) { RefreshList(nSelect); }));
+}
+
+void CMainDialog::MarkListSaved()
+{
+    m_Document.MarkSaved();
+    m_pUndoStack->setClean();
+}
+
+void CMainDialog::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    if (m_pSystemMenu == nullptr)
+    {
+        QDialog::contextMenuEvent(pEvent);
+        return;
+    }
+    const QAction* pChosen = m_pSystemMenu->exec(pEvent->globalPos());
+    if (pChosen != nullptr && pChosen->data().isValid())
+        OnSysCommand(pChosen->data().toUInt(), 0);
+}
+
+void CMainDialog::OnSysCommand(unsigned nID, long long /*lParam*/)
+{
+    // Moving, closing and the other window commands belong to the window
+    // manager here; only the About entry is ours.
+    if ((nID & SYSCOMMAND_MASK) == IDM_ABOUTBOX)
+        RunCommand([] { return QString(); }, [this] { m_Prompts.ShowAbout(this); });
+}
+
+template <typename FnPrefix, typename FnBody>
+void CMainDialog::RunCommand(FnPrefix&& fnPrefix, FnBody&& fnBody)
+{
+    try
+    {
+        std::forward<FnBody>(fnBody)();
+    }
+    catch (const std::exception& Error)
+    {
+        ReportUnexpected(std::forward<FnPrefix>(fnPrefix)(), Error);
+    }
+}
+
+void CMainDialog::ReportUnexpected(const QString& strPrefix, const std::exception& Error)
+{
+    try
+    {
+        m_Prompts.ShowWarning(this, strPrefix + QString::fromLocal8Bit(Error.what()));
+        RefreshList();
+    }
+    catch (const std::exception& Again)
+    {
+        // Not even the message box could be shown: say so where it can be seen.
+        qCritical("quenbar: %s (while reporting: %s)", Again.what(), Error.what());
+    }
+}
+
+QString CMainDialog::ReadingFailedText(const QString& strPath, const std::string& strError) const
+{
+    return READING_FAILED + strPath + QStringLiteral("\r\n\r\n") + DecodeFileText(strError);
+}
+
+QString CMainDialog::WritingFailedText(const std::string& strError) const
+{
+    return WRITING_FAILED + DecodeFileText(strError);
+}
+
+QString CMainDialog::MakeListLine(const CScaleDataset& Dataset)
+{
+    const std::string strChannels = Dataset.GetChannelAssignmentText();
+    QString strLine = strChannels.empty() ? QStringLiteral("ALL") : DecodeFileText(strChannels);
+    strLine += QLatin1Char('\t');
+    strLine += DecodeFileText(Dataset.m_strName);
+    return strLine;
+}
+
+void CMainDialog::RefreshList(int nSelect)
+{
+    int nIndex = nSelect >= 0 ? nSelect : m_list->GetCurSel();
+    QStringList lstLines;
+    lstLines.reserve(m_Document.GetCount());
+    for (const CScaleDataset& Dataset : m_Document.GetDatasets())
+        lstLines.append(MakeListLine(Dataset));
+    m_bRefreshing = true;
+    m_list->SetLines(lstLines);
+    const int nCount = m_list->count();
+    if (nIndex >= nCount)
+        nIndex = nCount - 1;
+    if (nIndex < 0)
+        nIndex = 0;
+    m_list->SetCurSel(nIndex);
+    m_bRefreshing = false;
+    // Also when the selection stayed: the scale on that line may have
+    // changed (edited, moved, removed).
+    UpdateScaleWindow();
+}
+
+void CMainDialog::UpdateScaleWindow()
+{
+    if (m_pScaleWindow != nullptr && m_pScaleWindow->isVisible())
+        m_pScaleWindow->ShowDataset(GetSelectedDataset());
+}
+
+void CMainDialog::OnShowScale()
+{
+    RunCommand([] { return QString(); },
+               [&]
+               {
+                   if (m_pScaleWindow == nullptr)
+                   {
+                       m_pScaleWindow = new CScaleWindow(m_Prompts, this);
+                       new CScalePlayPanel(*m_pScaleWindow, m_Document.GetDatasets());
+                   }
+                   m_pScaleWindow->ShowDataset(GetSelectedDataset());
+                   m_pScaleWindow->show();
+                   m_pScaleWindow->raise();
+                   m_pScaleWindow->activateWindow();
+               });
+}
+
+const CScaleDataset* CMainDialog::GetSelectedDataset() const
+{
+    return m_Document.GetDataset(m_list->GetCurSel());
+}
+
+int CMainDialog::OnVKeyToItem(int nKey, CScaleListBox* pListBox, int /*nCaret*/)
+{
+    if (pListBox != m_list)
+        return -1;
+    if (nKey == CScaleListBox::VK_F3)
+    {
+        OnShowScale();
+        return -2;
+    }
+    if (nKey != CScaleListBox::VK_UP && nKey != CScaleListBox::VK_DOWN &&
+        nKey != CScaleListBox::VK_DELETE)
+        return -1;
+    if (!m_list->IsControlDown())
+        return -1;
+    const int nIndex = m_list->GetCurSel();
+    if (!m_Document.IsValidIndex(nIndex))
+        return -1;
+    RunCommand(
+        [] { return QString(); },
+        [&]
+        {
+            if (nKey == CScaleListBox::VK_UP)
+            {
+                if (nIndex > 0)
+                    Execute(std::make_unique<CMoveScaleCommand>(m_Document, nIndex, nIndex - 1));
+            }
+            else if (nKey == CScaleListBox::VK_DOWN)
+            {
+                if (nIndex + 1 < m_Document.GetCount())
+                    Execute(std::make_unique<CMoveScaleCommand>(m_Document, nIndex, nIndex + 1));
+            }
+            else
+            {
+                Execute(std::make_unique<CRemoveScaleCommand>(m_Document, nIndex));
+            }
+        });
+    return -2;
+}
+
+int CMainDialog::ReadScaleFile(const QString& strPath, CScaleDataset& Dataset)
+{
+    const std::string strPathBytes = PathBytes(strPath);
+    // A Scala scale is imported with the default keyboard mapping and then
+    // goes on exactly as a tuning file does.
+    const bool bScala = strPath.endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive);
+    return bScala ? ImportScalaFile(strPathBytes, Dataset) : Dataset.ReadFromFile(strPathBytes);
+}
+
+bool CMainDialog::AppendScaleFile(const QString& strPath)
+{
+    CScaleDataset Dataset;
+    if (ReadScaleFile(strPath, Dataset) != 1)
+    {
+        m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Dataset.m_Error.GetError()));
+        return false;
+    }
+    if (Dataset.m_strName.empty())
+        Dataset.m_strName = PathBytes(strPath);
+    std::string strText = NamedCommandText("Add", Dataset);
+    std::list<CScaleDataset> lstNew;
+    lstNew.push_back(std::move(Dataset));
+    Execute(std::make_unique<CAddScalesCommand>(m_Document.GetCount(), std::move(lstNew),
+                                                std::move(strText)));
+    return true;
+}
+
+void CMainDialog::OnAddScale()
+{
+    QString strPath;
+    RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
+               [&]
+               {
+                   const std::optional<QString> optPath =
+                       m_Prompts.AskFileName(this, AddScaleFileBox());
+                   if (!optPath)
+                       return;
+                   strPath = *optPath;
+                   if (AppendScaleFile(strPath))
+                       OnEditScale();
+               });
+}
+
+void CMainDialog::OnEditScale()
+{
+    RunCommand([] { return QString(); },
+               [&]
+               {
+                   const int nIndex = m_list->GetCurSel();
+                   const CScaleDataset* pShown = m_Document.GetDataset(nIndex);
+                   if (pShown == nullptr)
+                       return;
+                   // The prompts work on a copy of the two fields; the change
+                   // goes to the document as one step at the end.
+                   CScaleDataset Edited;
+                   Edited.m_strName = pShown->m_strName;
+                   Edited.m_lstChannelRanges = pShown->m_lstChannelRanges;
+                   CScaleDataset* pDataset = &Edited;
+
+                   const std::string strOldName = pDataset->m_strName;
+                   const std::string strOldChannels = pDataset->GetChannelAssignmentText();
+                   const QString strShownName = DecodeFileText(pDataset->m_strName);
+                   QString strName = strShownName;
+                   if (m_Prompts.AskText(this, QStringLiteral("Scale name:"), strName))
+                   {
+                       // A name confirmed as shown keeps its bytes, whatever
+                       // encoding they were in.
+                       if (strName != strShownName)
+                           pDataset->m_strName = EncodeUserText(strName);
+                       if (pDataset->m_strName.empty())
+                           pDataset->m_strName = UNNAMED;
+                   }
+
+                   QString strDefault = DecodeFileText(pDataset->GetChannelAssignmentText());
+                   for (;;)
+                   {
+                       QString strChannels = strDefault;
+                       if (!m_Prompts.AskText(this, CHANNEL_PROMPT, strChannels))
+                           break;
+                       strDefault = strChannels;
+                       const std::string strBytes = EncodeUserText(strChannels);
+                       // Checked on a scratch dataset first: a rejected text
+                       // must not leave the scale with a partial assignment.
+                       CScaleDataset Scratch;
+                       if (!Scratch.SetChannelAssignment(strBytes))
+                       {
+                           m_Prompts.ShowWarning(this, QString::fromLatin1(CHANNEL_SYNTAX_ERROR));
+                           continue;
+                       }
+                       pDataset->SetChannelAssignment(strBytes);
+                       break;
+                   }
+                   if (pDataset->m_strName != strOldName ||
+                       pDataset->GetChannelAssignmentText() != strOldChannels)
+                       Execute(std::make_unique<CEditScaleCommand>(
+                           m_Document, nIndex, std::move(Edited.m_strName),
+                           std::move(Edited.m_lstChannelRanges)));
+                   else
+                       RefreshList();
+               });
+}
+
+void CMainDialog::OnExportScale()
+{
+    RunCommand(
+        [] { return WRITING_FAILED; },
+        [&]
+        {
+            const CScaleDataset* pSelected = GetSelectedDataset();
+            if (pSelected == nullptr)
+                return;
+            // A copy: the writer keeps its error text in the dataset.
+            CScaleDataset Copy = *pSelected;
+            CScaleDataset* pDataset = &Copy;
+            const std::optional<QString> optPath =
+                m_Prompts.AskFileName(this, ExportScaleFileBox());
+            if (!optPath)
+                return;
+            if (optPath->endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive))
+            {
+                ExportScala(*pDataset, *optPath);
+                return;
+            }
+            if (!pDataset->WriteToFile(PathBytes(*optPath), FORMAT_VERSION_0, FORMAT_VERSION_2))
+                m_Prompts.ShowWarning(this, WritingFailedText(pDataset->m_Error.GetError()));
+        });
+}
+
+void CMainDialog::AppendMsfFile(const QString& strPath, bool bClear)
+{
+    // The file is read aside and its datasets moved over afterwards, so that
+    // a failure nobody expected leaves the list as it was; the datasets before
+    // an error in the file still come over.
+    CScaleCollection Read;
+    const int nResult = Read.ReadFromFile(PathBytes(strPath));
+    // Read into an empty list, the list holds what the file holds: nothing to
+    // lose. Appended behind other scales, it is a new list.
+    const bool bWholeList = bClear || m_Document.GetCount() == 0;
+    const std::string strText =
+        "Open \"" + DecodeText(PathBytes(QFileInfo(strPath).fileName())) + "\"";
+    if (bClear)
+        Execute(std::make_unique<CReplaceListCommand>(std::move(Read.m_lstDatasets), strText));
+    else if (!Read.m_lstDatasets.empty())
+        Execute(std::make_unique<CAddScalesCommand>(m_Document.GetCount(),
+                                                    std::move(Read.m_lstDatasets), strText, false));
+    else
+        RefreshList();
+    if (bWholeList)
+        MarkListSaved();
+    if (nResult <= 0)
+        m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Read.m_Error.GetError()));
+}
+
+void CMainDialog::ExportScala(const CScaleDataset& Dataset, const QString& strPath)
+{
+    // The list does not remember the files its scales came from; the scale's
+    // own file name, or its name (a scale added without one is named by its
+    // path), stands in.
+    const std::string& strSource =
+        Dataset.m_strFilename.empty() ? Dataset.m_strName : Dataset.m_strFilename;
+    CScalaExport Export;
+    if (!Export.WriteFiles(Dataset, strSource, PathBytes(strPath)))
+        m_Prompts.ShowWarning(this, WritingFailedText(Export.m_Error.GetError()));
+    else if (!Export.m_vnLostKeys.empty())
+        m_Prompts.ShowWarning(this, DecodeFileText(Export.LostKeysText()));
+}
+
+void CMainDialog::OnOpenMsfFile()
+{
+    QString strPath;
+    RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
+               [&]
+               {
+                   const std::optional<QString> optPath =
+                       m_Prompts.AskFileName(this, OpenMsfFileBox());
+                   if (!optPath)
+                       return;
+                   strPath = *optPath;
+                   bool bClear = false;
+                   if (m_list->count() > 0)
+                   {
+                       switch (m_Prompts.AskYesNoCancel(this, OPEN_CLEAR_QUESTION))
+                       {
+                       case EAnswer::Yes:
+                           bClear = true;
+                           break;
+                       case EAnswer::No:
+                           break;
+                       case EAnswer::Cancel:
+                           return;
+                       }
+                   }
+                   AppendMsfFile(strPath, bClear);
+               });
+}
+
+bool CMainDialog::SaveMsfFile()
+{
+    const std::optional<QString> optPath = m_Prompts.AskFileName(this, SaveMsfFileBox());
+    if (!optPath)
+        return false;
+    // The document saves through a temporary file, so a failed save leaves
+    // an existing file as it was.
+    std::string strError;
+    if (!m_Document.WriteToFile(PathBytes(*optPath), strError))
+    {
+        m_Prompts.ShowWarning(this, WritingFailedText(strError));
+        return false;
+    }
+    MarkListSaved();
+    return true;
+}
+
+void CMainDialog::OnSaveMsfFile()
+{
+    RunCommand([] { return WRITING_FAILED; }, [&] { SaveMsfFile(); });
+}
+
+void CMainDialog::OpenFiles(const QStringList& lstPaths)
+{
+    for (const QString& strPath : lstPaths)
+    {
+        RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
+                   [&]
+                   {
+                       if (IncomingKindOf(strPath) == EIncomingKind::MultipleScales)
+                           AppendMsfFile(strPath, false);
+                       else
+                           AppendScaleFile(strPath);
+                   });
+    }
+}
+
+void CMainDialog::reject()
+{
+    if (m_bAskingToClose)
+        return;
+    if (IsListChanged())
+    {
+        bool bClose = false;
+        m_bAskingToClose = true;
+        RunCommand([] { return QString(); },
+                   [&]
+                   {
+                       switch (m_Prompts.AskYesNoCancel(this, CLOSE_QUESTION))
+                       {
+                       case EAnswer::Yes:
+                           bClose = SaveMsfFile();
+                           break;
+                       case EAnswer::No:
+                           bClose = true;
+                           break;
+                       case EAnswer::Cancel:
+                           break;
+                       }
+                   });
+        m_bAskingToClose = false;
+        if (!bClose)
+            return;
+    }
+    QDialog::reject();
+}
+
+void CMainDialog::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    dragMoveEvent(pEvent);
+}
+
+void CMainDialog::dragMoveEvent(QDragMoveEvent* pEvent)
+{
+    if (const std::optional<Qt::DropAction> optAction = FileDropAction(*pEvent))
+    {
+        pEvent->setDropAction(*optAction);
+        pEvent->accept();
+        return;
+    }
+    pEvent->ignore();
+}
+
+void CMainDialog::dropEvent(QDropEvent* pEvent)
+{
+    const std::optional<Qt::DropAction> optAction = FileDropAction(*pEvent);
+    if (!optAction)
+    {
+        pEvent->ignore();
+        return;
+    }
+    pEvent->setDropAction(*optAction);
+    pEvent->accept();
+    // Taken after the drop has ended, so that the file manager is not kept
+    // waiting while a message about one of the files is open.
+    const QStringList lstFiles = LocalFilesOf(pEvent->mimeData());
+    QMetaObject::invokeMethod(
+        this, [this, lstFiles] { OpenFiles(lstFiles); }, Qt::QueuedConnection);
+}
+} // namespace quenbar

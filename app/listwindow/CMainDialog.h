@@ -1,0 +1,154 @@
+#pragma once
+// The main window (template 102): a view of the scale document, with the
+// buttons that open, add, edit, export and save scales, and the prompts they
+// need. Every change goes to the document as a command on the undo stack;
+// line i of the list always shows dataset i.
+
+#include <exception>
+#include <memory>
+
+#include <QDialog>
+#include <QIcon>
+
+#include "document/CScaleDocument.h"
+
+class QAction;
+class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QUndoStack;
+
+namespace quenbar
+{
+class CDocumentCommand;
+class CMidiTuningMenu;
+class CScaleListBox;
+class CScaleWindow;
+class IUserPrompts;
+
+class CMainDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// All modal boxes go through Prompts, which must outlive the dialog.
+    explicit CMainDialog(IUserPrompts& Prompts, QWidget* pParent = nullptr);
+    ~CMainDialog() override;
+    CMainDialog(const CMainDialog&) = delete;
+    CMainDialog& operator=(const CMainDialog&) = delete;
+
+    /// Rebuilds the list from the document and selects line nSelect, or keeps
+    /// the selected index when it is -1 (the last line when it is gone, the
+    /// first when nothing was selected).
+    void RefreshList(int nSelect = -1);
+    /// The dataset of the selected line; nullptr when no line is selected.
+    const CScaleDataset* GetSelectedDataset() const;
+
+    /// The list this window shows. Read it freely; change it only through
+    /// Execute, so that the change can be undone.
+    CScaleDocument& Document() { return m_Document; }
+    const CScaleDocument& Document() const { return m_Document; }
+    /// Makes the change as one step on the undo stack and shows it.
+    void Execute(std::unique_ptr<CDocumentCommand> pCommand);
+    /// Takes the list as the one last opened or saved.
+    void MarkListSaved();
+    QUndoStack* UndoStack() const { return m_pUndoStack; }
+    /// Offered every key pressed in the list: Ctrl+Up and Ctrl+Down move the
+    /// selected scale, Ctrl+Del removes it, F3 shows the scale window (-2,
+    /// handled); -1 leaves the key to the list.
+    int OnVKeyToItem(int nKey, CScaleListBox* pListBox, int nCaret);
+    /// Window-menu commands: the About entry opens the About box.
+    void OnSysCommand(unsigned nID, long long lParam);
+
+    void OnOpenMsfFile();
+    void OnAddScale();
+    void OnExportScale();
+    void OnSaveMsfFile();
+    void OnEditScale();
+    /// Opens the scale window (or brings it to the front) on the selected scale.
+    void OnShowScale();
+    /// The scale window, nullptr until it is first opened.
+    CScaleWindow* ScaleWindow() const { return m_pScaleWindow; }
+
+    /// Takes files from outside (command line, drop) in order: a multiple-scale
+    /// file is appended as Open MSF-file does, any other file is added as Add
+    /// scale does but without its prompts. A file that cannot be read gets the
+    /// command's message and the rest still come in.
+    void OpenFiles(const QStringList& lstPaths);
+    /// Whether the list differs from what it was when it started empty or was
+    /// last opened into an empty list or saved.
+    bool IsListChanged() const { return m_Document.IsChanged(); }
+    /// Escape, Exit, the close box and Alt+F4. A changed list asks first
+    /// whether to save it; the window stays on Cancel and on a save that did
+    /// not happen.
+    void reject() override;
+
+    /// The text of the list line for a dataset: channels or "ALL", a tab, the name.
+    static QString MakeListLine(const CScaleDataset& Dataset);
+
+    CScaleListBox* m_list = nullptr;
+    QIcon m_hIcon;
+
+    // The window menu as this platform offers it: a context menu.
+    QMenu* m_pSystemMenu = nullptr;
+    /// Its MIDI entries: send to a port, export a MIDI tuning file.
+    CMidiTuningMenu* m_pMidiMenu = nullptr;
+    QPushButton* m_pOpenButton = nullptr;   ///< 1001
+    QPushButton* m_pAddButton = nullptr;    ///< 1006
+    QPushButton* m_pEditButton = nullptr;   ///< 1009, the default button
+    QPushButton* m_pExportButton = nullptr; ///< 1005
+    QPushButton* m_pSaveButton = nullptr;   ///< 1002
+    QPushButton* m_pExitButton = nullptr;   ///< 2
+    /// "Undo <what>" and "Redo <what>" of the context menu, also Ctrl+Z,
+    /// Ctrl+Shift+Z and Ctrl+Y anywhere in the window.
+    QAction* m_pUndoAction = nullptr;
+    QAction* m_pRedoAction = nullptr;
+
+protected:
+    bool OnInitDialog();
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+
+private:
+    /// Runs a command so that nothing it throws reaches the event loop: the
+    /// reason is shown behind the command's own failure text and the list is
+    /// rebuilt from the collection.
+    template <typename FnPrefix, typename FnBody>
+    void RunCommand(FnPrefix&& fnPrefix, FnBody&& fnBody);
+    void ReportUnexpected(const QString& strPrefix, const std::exception& Error);
+    QString ReadingFailedText(const QString& strPath, const std::string& strError) const;
+    /// Export scale to a Scala scale at strPath with its mapping beside it.
+    void ExportScala(const CScaleDataset& Dataset, const QString& strPath);
+    QString WritingFailedText(const std::string& strError) const;
+    /// Reads one scale file (a tuning file, or a Scala scale by its name);
+    /// the reader's result, 1 when a dataset was read.
+    static int ReadScaleFile(const QString& strPath, CScaleDataset& Dataset);
+    /// Appends the scale read from the file, named after the file when it has
+    /// no name; false, with the message shown, when it cannot be read.
+    bool AppendScaleFile(const QString& strPath);
+    /// Reads a multiple-scale file and appends its datasets (in place of the
+    /// list when bClear), as one step; a failure is shown after the list is
+    /// rebuilt.
+    void AppendMsfFile(const QString& strPath, bool bClear);
+    void MakeUndoActions();
+    /// Writes the list into a file the user chooses; true when it was written.
+    bool SaveMsfFile();
+    /// Hands the selected scale to the scale window while that is open.
+    void UpdateScaleWindow();
+
+    IUserPrompts& m_Prompts;
+    CScaleDocument m_Document;
+    QUndoStack* m_pUndoStack = nullptr;
+    bool m_bAskingToClose = false;
+    CScaleWindow* m_pScaleWindow = nullptr;
+    // While the list is rebuilt its selection passes through states that
+    // the scale window need not show.
+    bool m_bRefreshing = false;
+};
+} // namespace quenbar

@@ -1,0 +1,134 @@
+#include "app/listwindow/CScaleListDelegate.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QHash>
+#include <QPainter>
+
+namespace quenbar
+{
+namespace
+{
+// Space between the line's left edge and its text, as a list box leaves it.
+constexpr int TEXT_MARGIN = 2;
+} // namespace
+
+CScaleListDelegate::CScaleListDelegate(int nTabWidth, int nColumnWidth, QObject* pParent)
+    : QStyledItemDelegate(pParent), m_nTabWidth(nTabWidth > 0 ? nTabWidth : 1),
+      m_nColumnWidth(nColumnWidth)
+{
+}
+
+QList<int> CScaleListDelegate::PieceOffsets(const QString& strLine, const QFontMetrics& Metrics,
+                                            int nTabWidth)
+{
+    QList<int> lstOffsets;
+    int nX = 0;
+    qsizetype nStart = 0;
+    for (;;)
+    {
+        lstOffsets.append(nX);
+        const qsizetype nTab = strLine.indexOf(QLatin1Char('\t'), nStart);
+        if (nTab < 0)
+            break;
+        nX += Metrics.horizontalAdvance(strLine.mid(nStart, nTab - nStart));
+        // The next stop strictly to the right of the text so far.
+        nX = (nX / nTabWidth + 1) * nTabWidth;
+        nStart = nTab + 1;
+    }
+    return lstOffsets;
+}
+
+int CScaleListDelegate::ColumnGap(const QFontMetrics& Metrics)
+{
+    return 2 * Metrics.averageCharWidth();
+}
+
+int CScaleListDelegate::NeededWidth(const QString& strLine, const QFontMetrics& Metrics,
+                                    int nTabWidth)
+{
+    const QList<int> lstOffsets = PieceOffsets(strLine, Metrics, nTabWidth);
+    const qsizetype nLastTab = strLine.lastIndexOf(QLatin1Char('\t'));
+    const int nLast = Metrics.horizontalAdvance(strLine.mid(nLastTab + 1));
+    return TEXT_MARGIN + lstOffsets.last() + nLast + ColumnGap(Metrics);
+}
+
+int CScaleListDelegate::WidestNeededWidth(const QStringList& lstLines, const QFontMetrics& Metrics,
+                                          int nTabWidth, int nMinWidth, int nMaxWidth)
+{
+    // Measuring text is what takes the time. Lines repeat what comes before
+    // their last tab (the channels) far more often than the rest (the name),
+    // so each distinct start is measured once; where the last piece starts
+    // depends on nothing else.
+    QHash<QString, int> hashLastOffsets;
+    const int nMargins = TEXT_MARGIN + ColumnGap(Metrics);
+    int nWidth = nMinWidth;
+    for (const QString& strLine : lstLines)
+    {
+        if (nWidth >= nMaxWidth)
+            break;
+        const qsizetype nLastTab = strLine.lastIndexOf(QLatin1Char('\t'));
+        int nLastOffset = 0;
+        if (nLastTab >= 0)
+        {
+            const QString strStart = strLine.left(nLastTab + 1);
+            auto itOffset = hashLastOffsets.constFind(strStart);
+            if (itOffset == hashLastOffsets.constEnd())
+                itOffset = hashLastOffsets.insert(
+                    strStart, PieceOffsets(strStart, Metrics, nTabWidth).last());
+            nLastOffset = *itOffset;
+        }
+        nWidth = std::max(nWidth, nMargins + nLastOffset +
+                                      Metrics.horizontalAdvance(strLine.mid(nLastTab + 1)));
+    }
+    return std::min(nWidth, nMaxWidth);
+}
+
+void CScaleListDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& Option,
+                               const QModelIndex& Index) const
+{
+    QStyleOptionViewItem Opt(Option);
+    initStyleOption(&Opt, Index);
+    const QString strLine = Opt.text;
+    Opt.text.clear();
+    const QWidget* pWidget = Opt.widget;
+    QStyle* pStyle = pWidget != nullptr ? pWidget->style() : QApplication::style();
+    // Background, selection and focus frame as the style draws them; the text
+    // is ours because the style knows no tab stops.
+    pStyle->drawControl(QStyle::CE_ItemViewItem, &Opt, pPainter, pWidget);
+
+    pPainter->save();
+    const bool bSelected = (Opt.state & QStyle::State_Selected) != 0;
+    const QPalette::ColorGroup Group = (Opt.state & QStyle::State_Enabled) == 0 ? QPalette::Disabled
+                                       : (Opt.state & QStyle::State_Active) != 0
+                                           ? QPalette::Active
+                                           : QPalette::Inactive;
+    pPainter->setPen(
+        Opt.palette.color(Group, bSelected ? QPalette::HighlightedText : QPalette::Text));
+    pPainter->setFont(Opt.font);
+    const QFontMetrics& Metrics = Opt.fontMetrics;
+    const QRect Rect = Opt.rect.adjusted(TEXT_MARGIN, 0, -ColumnGap(Metrics), 0);
+    pPainter->setClipRect(Opt.rect);
+    const QList<int> lstOffsets = PieceOffsets(strLine, Metrics, m_nTabWidth);
+    const QStringList lstPieces = strLine.split(QLatin1Char('\t'));
+    for (qsizetype i = 0; i < lstPieces.size() && i < lstOffsets.size(); ++i)
+    {
+        const int nLeft = Rect.left() + lstOffsets[i];
+        if (nLeft >= Rect.right())
+            break;
+        const int nAvailable = Rect.right() - nLeft + 1;
+        const QString strPiece =
+            Metrics.elidedText(lstPieces[i], Qt::ElideRight, nAvailable, Qt::TextSingleLine);
+        pPainter->drawText(QRect(nLeft, Rect.top(), nAvailable, Rect.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, strPiece);
+    }
+    pPainter->restore();
+}
+
+QSize CScaleListDelegate::sizeHint(const QStyleOptionViewItem& Option,
+                                   const QModelIndex& /*Index*/) const
+{
+    return QSize(m_nColumnWidth, Option.fontMetrics.height());
+}
+} // namespace quenbar

@@ -1,0 +1,94 @@
+#include "app/scalewindow/CScalePlayPanel.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/midimenu/CMidiPortBox.h"
+#include "app/scalewindow/CPianoKeyboard.h"
+#include "app/scalewindow/CScaleWindow.h"
+
+namespace quenbar
+{
+CScalePlayPanel::CScalePlayPanel(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
+                                 CScalePlayer::EAudio eAudio)
+    : QWidget(&Window), m_Window(Window), m_Scales(Scales)
+{
+    m_pPlayer = new CScalePlayer(this, eAudio);
+    m_pKeyboard = new CPianoKeyboard(this);
+    m_pOctaveDown = new QPushButton(tr("Octave &down"), this);
+    m_pOctaveUp = new QPushButton(tr("Octave &up"), this);
+    m_pMidiBox = new CMidiPortBox(this);
+    m_pStatus = new QLabel(this);
+    m_pStatus->setAccessibleName(tr("Sound status"));
+    auto* pMidiLabel = new QLabel(tr("&MIDI input:"), this);
+    pMidiLabel->setBuddy(m_pMidiBox);
+
+    auto* pControls = new QHBoxLayout;
+    pControls->addWidget(m_pOctaveDown);
+    pControls->addWidget(m_pOctaveUp);
+    pControls->addSpacing(12);
+    pControls->addWidget(pMidiLabel);
+    pControls->addWidget(m_pMidiBox, 1);
+    pControls->addSpacing(12);
+    pControls->addWidget(m_pStatus, 1);
+
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(m_pKeyboard, 1);
+    pLayout->addLayout(pControls);
+    Window.BottomLayout()->addWidget(this);
+
+    m_pPlayScale = new QPushButton(tr("&Play scale"), &Window);
+    // Before "Close", which stays last.
+    QHBoxLayout* pButtons = Window.ButtonRow();
+    pButtons->insertWidget(std::max(0, pButtons->count() - 1), m_pPlayScale);
+
+    connect(m_pKeyboard, &CPianoKeyboard::NotePressed, m_pPlayer, &CScalePlayer::NoteOn);
+    connect(m_pKeyboard, &CPianoKeyboard::NoteReleased, m_pPlayer, &CScalePlayer::NoteOff);
+    connect(m_pKeyboard, &CPianoKeyboard::OctaveShifted, this,
+            &CScalePlayPanel::UpdateOctaveButtons);
+    connect(m_pOctaveDown, &QPushButton::clicked, this, [this] { m_pKeyboard->ShiftOctaves(-1); });
+    connect(m_pOctaveUp, &QPushButton::clicked, this, [this] { m_pKeyboard->ShiftOctaves(1); });
+    connect(m_pPlayScale, &QPushButton::clicked, m_pPlayer, &CScalePlayer::PlayScale);
+    connect(m_pMidiBox, &CMidiPortBox::PortChosen, this, &CScalePlayPanel::ChooseMidiPort);
+    connect(m_pPlayer, &CScalePlayer::StatusChanged, this, &CScalePlayPanel::ShowStatus);
+    connect(&Window, &CScaleWindow::NoteClicked, m_pPlayer, &CScalePlayer::PlayNote);
+    connect(&Window, &CScaleWindow::DatasetShown, this, &CScalePlayPanel::RefreshScales);
+
+    UpdateOctaveButtons();
+    RefreshScales();
+}
+
+void CScalePlayPanel::RefreshScales()
+{
+    m_pPlayer->SetScales(m_Scales, m_Window.Dataset());
+}
+
+void CScalePlayPanel::ShowStatus(const QString& strStatus)
+{
+    m_pStatus->setText(strStatus);
+}
+
+void CScalePlayPanel::UpdateOctaveButtons()
+{
+    m_pOctaveDown->setEnabled(m_pKeyboard->CanShift(-1));
+    m_pOctaveUp->setEnabled(m_pKeyboard->CanShift(1));
+}
+
+void CScalePlayPanel::ChooseMidiPort()
+{
+    if (m_pPlayer->SelectMidiInput(m_pMidiBox->ChosenPort()))
+        return;
+    // The port could not be opened: say so in the status line, not in a box.
+    m_pMidiBox->ChooseNone();
+    ShowStatus(m_pPlayer->MidiError());
+}
+
+void CScalePlayPanel::hideEvent(QHideEvent* pEvent)
+{
+    m_pKeyboard->ReleaseAll();
+    m_pPlayer->AllNotesOff();
+    QWidget::hideEvent(pEvent);
+}
+} // namespace quenbar

@@ -1,0 +1,58 @@
+#pragma once
+// The playing part of the scale window: an on-screen piano with octave
+// buttons, "Play scale", the "MIDI input" choice and a status line that says
+// "No audio output" when no sound can be made. It puts itself into the
+// window's bottom area and button row, plays the window's scale on the
+// editor's keys and the list's scales on the MIDI channels.
+
+#include <list>
+
+#include <QWidget>
+
+#include "app/scalewindow/CScalePlayer.h"
+#include "scale/Scale.h"
+
+class QLabel;
+class QPushButton;
+
+namespace quenbar
+{
+class CMidiPortBox;
+class CPianoKeyboard;
+class CScaleWindow;
+
+class CScalePlayPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Scales is the editor's list; it must outlive the panel, which reads it
+    /// whenever the window shows another or a changed scale.
+    CScalePlayPanel(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
+                    CScalePlayer::EAudio eAudio = CScalePlayer::EAudio::Default);
+    CScalePlayPanel(const CScalePlayPanel&) = delete;
+    CScalePlayPanel& operator=(const CScalePlayPanel&) = delete;
+
+    /// New tables from the list and the scale the window shows.
+    void RefreshScales();
+
+    CScalePlayer* m_pPlayer = nullptr;
+    CPianoKeyboard* m_pKeyboard = nullptr;
+    QPushButton* m_pOctaveDown = nullptr;
+    QPushButton* m_pOctaveUp = nullptr;
+    QPushButton* m_pPlayScale = nullptr;
+    CMidiPortBox* m_pMidiBox = nullptr;
+    QLabel* m_pStatus = nullptr;
+
+protected:
+    void hideEvent(QHideEvent* pEvent) override;
+
+private:
+    void ShowStatus(const QString& strStatus);
+    void UpdateOctaveButtons();
+    void ChooseMidiPort();
+
+    CScaleWindow& m_Window;
+    const std::list<CScaleDataset>& m_Scales;
+};
+} // namespace quenbar

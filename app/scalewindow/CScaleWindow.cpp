@@ -1,0 +1,175 @@
+#include "app/scalewindow/CScaleWindow.h"
+
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "app/common/IUserPrompts.h"
+#include "app/common/TextBytes.h"
+#include "app/scalewindow/CNoteTableModel.h"
+#include "app/scalewindow/CNoteTableView.h"
+#include "app/scalewindow/CScalePlot.h"
+#include "app/scalewindow/ScaleDescription.h"
+
+namespace quenbar
+{
+namespace
+{
+const QString NO_SCALE = QStringLiteral("No scale selected");
+constexpr int FIRST_SHOWN_KEY = 57;
+const QString PICTURE_FAILED = QStringLiteral("The picture could not be saved:\r\n");
+
+const CFileBox& SavePictureFileBox()
+{
+    static const CFileBox Box{
+        true,
+        QStringLiteral("png"),
+        {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("SVG drawings (*.svg)")},
+        {QStringLiteral("*.png"), QStringLiteral("*.svg")}};
+    return Box;
+}
+} // namespace
+
+CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
+    : QDialog(pParent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_Prompts(Prompts)
+{
+    setObjectName(QStringLiteral("scaleWindow"));
+    setWindowTitle(QStringLiteral("Scale"));
+    setModal(false);
+    setSizeGripEnabled(true);
+
+    m_pDescription = new QTextBrowser(this);
+    m_pDescription->setObjectName(QStringLiteral("scaleDescription"));
+    m_pDescription->setOpenLinks(false);
+    m_pDescription->setTabChangesFocus(true);
+
+    m_pTableModel = new CNoteTableModel(this);
+    m_pTable = new CNoteTableView(m_pTableModel, this);
+    m_pTable->setObjectName(QStringLiteral("noteTable"));
+    connect(m_pTable, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& Index)
+            {
+                if (Index.isValid())
+                    emit NoteClicked(Index.row());
+            });
+
+    m_pPlot = new CScalePlot(this);
+
+    // The table down the left side, as wide as its columns; the description
+    // over the picture on the right. Both dividers can be dragged.
+    auto* pRight = new QSplitter(Qt::Vertical, this);
+    pRight->addWidget(m_pDescription);
+    pRight->addWidget(m_pPlot);
+    pRight->setStretchFactor(0, 1);
+    pRight->setStretchFactor(1, 4);
+    pRight->setChildrenCollapsible(false);
+    m_pSplitter = new QSplitter(Qt::Horizontal, this);
+    m_pSplitter->addWidget(m_pTable);
+    m_pSplitter->addWidget(pRight);
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 1);
+    m_pSplitter->setChildrenCollapsible(false);
+
+    m_pSavePictureButton = new QPushButton(QStringLiteral("Save &picture…"), this);
+    m_pSavePictureButton->setObjectName(QStringLiteral("savePictureButton"));
+    m_pCloseButton = new QPushButton(QStringLiteral("&Close"), this);
+    m_pCloseButton->setObjectName(QStringLiteral("closeButton"));
+    // Enter in the table must not save or close.
+    for (QPushButton* pButton : {m_pSavePictureButton, m_pCloseButton})
+    {
+        pButton->setAutoDefault(false);
+        pButton->setDefault(false);
+    }
+    connect(m_pSavePictureButton, &QPushButton::clicked, this, [this] { OnSavePicture(); });
+    connect(m_pCloseButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pSplitter, 1);
+    m_pBottomLayout = new QVBoxLayout();
+    pLayout->addLayout(m_pBottomLayout);
+    m_pButtonRow = new QHBoxLayout();
+    m_pButtonRow->addWidget(m_pSavePictureButton);
+    m_pButtonRow->addStretch(1);
+    m_pButtonRow->addWidget(m_pCloseButton);
+    pLayout->addLayout(m_pButtonRow);
+
+    setTabOrder(m_pDescription, m_pTable);
+    setTabOrder(m_pTable, m_pSavePictureButton);
+    setTabOrder(m_pSavePictureButton, m_pCloseButton);
+
+    // Large enough for the whole table and a readable picture, never larger
+    // than the screen.
+    const QFontMetrics Metrics(font());
+    const int nTableWidth = m_pTable->PreferredWidth();
+    QSize Size(nTableWidth + Metrics.horizontalAdvance(QLatin1Char('M')) * 56,
+               Metrics.height() * 44);
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        Size = Size.boundedTo(pScreen->availableSize() * 0.9);
+    resize(Size);
+    m_pSplitter->setSizes({nTableWidth, std::max(Size.width() - nTableWidth, 1)});
+    pRight->setSizes({Size.height() / 4, Size.height() * 3 / 4});
+
+    ShowDataset(nullptr);
+}
+
+CScaleWindow::~CScaleWindow() = default;
+
+const CNoteTable& CScaleWindow::NoteTable() const
+{
+    return m_pTableModel->Table();
+}
+
+void CScaleWindow::ShowDataset(const CScaleDataset* pDataset)
+{
+    if (pDataset == nullptr)
+    {
+        m_optDataset.reset();
+        m_pDescription->setPlainText(NO_SCALE);
+        m_pTableModel->SetTable(CNoteTable());
+        m_pPlot->SetTable(CNoteTable(), QString());
+        m_pSavePictureButton->setEnabled(false);
+        emit DatasetShown();
+        return;
+    }
+    const bool bFirst = m_pTableModel->rowCount() == 0;
+    m_optDataset = *pDataset;
+    const CNoteTable Table(*pDataset);
+    m_pDescription->setHtml(DescriptionHtml(DescribeScale(*pDataset)));
+    const int nTopRow = m_pTable->rowAt(0);
+    m_pTableModel->SetTable(Table);
+    // The table opens on the middle of the keyboard (from A3 on) and then
+    // stays where the user scrolled it as the scale changes.
+    const int nScrollTo = bFirst || nTopRow < 0 ? FIRST_SHOWN_KEY : nTopRow;
+    if (bFirst)
+    {
+        // Before the window is first shown the table has no size yet, and
+        // nothing to scroll.
+        layout()->activate();
+        m_pTable->doItemsLayout();
+    }
+    m_pTable->scrollTo(m_pTableModel->index(nScrollTo, 0), QAbstractItemView::PositionAtTop);
+    m_pPlot->SetTable(Table, DecodeFileText(pDataset->m_strName));
+    m_pSavePictureButton->setEnabled(true);
+    emit DatasetShown();
+}
+
+void CScaleWindow::OnSavePicture()
+{
+    if (!m_optDataset)
+        return;
+    const std::optional<QString> optPath = m_Prompts.AskFileName(this, SavePictureFileBox());
+    if (!optPath)
+        return;
+    QString strError;
+    if (!m_pPlot->WritePicture(*optPath, strError))
+        m_Prompts.ShowWarning(this, PICTURE_FAILED + strError);
+}
+} // namespace quenbar
