@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        return std::make_unique<CReplaceListCommand>(
                                            std::list{Named("X"), Named("Y")}, "Open \"x.msf\"");
                                    },
-                                   "X Y", "Open \"x.msf\"", 0}),
+                                   "X Y", "Open \"x.msf\"", -1}),
     [](const auto& Info) { return std::string(Info.param.pszWhat); });
 
 TEST(ScaleDocumentTest, MovingDownAndBackUpIsNoChange)
