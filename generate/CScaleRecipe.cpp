@@ -455,12 +455,13 @@ std::optional<CScaleRecipe> CScaleRecipe::FromLines(const std::list<std::string>
         break;
     case EGenerator::HARMONICS:
     case EGenerator::SUBHARMONICS:
-        bComplete = TakeInteger("low", INT64_MIN, INT64_MAX, Recipe.m_nLow) &
+        bComplete = TakeInteger("low", INT64_MIN, INT64_MAX, Recipe.m_nLow) &&
                     TakeInteger("high", INT64_MIN, INT64_MAX, Recipe.m_nHigh);
         break;
     case EGenerator::RANK2:
-        bComplete = TakeText("rankgenerator", Recipe.m_strGenerator) & TakeInt("up", Recipe.m_nUp) &
-                    TakeInt("down", Recipe.m_nDown) & TakeText("period", Recipe.m_strPeriod);
+        bComplete = TakeText("rankgenerator", Recipe.m_strGenerator) &&
+                    TakeInt("up", Recipe.m_nUp) && TakeInt("down", Recipe.m_nDown) &&
+                    TakeText("period", Recipe.m_strPeriod);
         break;
     case EGenerator::PRESET:
         bComplete = TakeText("preset", Recipe.m_strPreset);
