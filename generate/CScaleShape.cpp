@@ -1,6 +1,7 @@
 #include "generate/CScaleShape.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -25,10 +26,75 @@ double CentsBetween(double dTo, double dFrom)
         return dCents;
     return CENTS_PER_OCTAVE * (std::log2(dTo) - std::log2(dFrom));
 }
+// An interval as the intervals of a recipe write it: the ratio when there is
+// one, else every digit the cents need to read back as the same double.
+std::string IntervalText(const CInterval& Interval)
+{
+    if (Interval.HasRatio())
+        return Interval.ToText();
+    char szBuffer[400];
+    const auto Result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, Interval.m_dCents,
+                                      std::chars_format::fixed);
+    std::string strText(szBuffer, Result.ptr);
+    if (strText.find('.') == std::string::npos)
+        strText += ".0";
+    return strText;
+}
 } // namespace
+
+std::optional<CScaleShape> CScaleShape::FromRecipe(const CScaleDataset& Dataset)
+{
+    const std::optional<CScaleRecipe> Recipe =
+        CScaleRecipe::FromLines(Dataset.m_lstEditorSpecifics);
+    if (!Recipe)
+        return std::nullopt;
+    std::string strError;
+    const std::optional<CPeriodicScale> Scale = Recipe->MakeScale(strError);
+    if (!Scale)
+        return std::nullopt;
+    const std::optional<CScalePlacement> Placement = Recipe->MakePlacement(*Scale, strError);
+    if (!Placement)
+        return std::nullopt;
+    CScaleShape Shape;
+    Shape.m_Scale = *Scale;
+    Shape.m_Placement = *Placement;
+    Shape.m_bPeriodic = true;
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const std::optional<double> Freq = KeyFrequency(Dataset, nKey);
+        if (!Freq)
+        {
+            Shape.m_vnSilentKeys.push_back(nKey);
+            continue;
+        }
+        const double dOff = CentsBetween(Shape.GetKeyFrequency(nKey), *Freq);
+        if (!(std::fabs(dOff) <= RECIPE_TOLERANCE_CENTS))
+            return std::nullopt;
+    }
+    return Shape;
+}
+
+CScaleRecipe CScaleShape::ToRecipe(const std::string& strName) const
+{
+    CScaleRecipe Recipe;
+    Recipe.m_eGenerator = EGenerator::INTERVALS;
+    for (const CInterval& Degree : m_Scale.m_vDegrees)
+    {
+        if (!Recipe.m_strIntervals.empty())
+            Recipe.m_strIntervals += ' ';
+        Recipe.m_strIntervals += IntervalText(Degree);
+    }
+    Recipe.m_nBaseKey = m_Placement.m_nBaseKey;
+    Recipe.m_dBaseFreq = m_Placement.m_dBaseFreq;
+    Recipe.m_nReferenceKey = -1;
+    Recipe.m_strName = strName;
+    return Recipe;
+}
 
 CScaleShape CScaleShape::FromDataset(const CScaleDataset& Dataset)
 {
+    if (std::optional<CScaleShape> FromItsRecipe = FromRecipe(Dataset))
+        return *FromItsRecipe;
     CScaleShape Shape;
     std::vector<double> vdFreq(static_cast<std::size_t>(NOTE_COUNT), 0.0);
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)

@@ -6,14 +6,21 @@
 // key 60); keys that repeat by nothing are a scale of their own: degree 0 on
 // key 0 and every other key a degree, the last one key 127.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "generate/CPeriodicScale.h"
 #include "generate/CScalePlacement.h"
+#include "generate/CScaleRecipe.h"
 
 namespace quenbar
 {
 class CScaleDataset;
+
+/// How far a key may lie from what the dataset's recipe gives for the recipe
+/// to describe the dataset still.
+inline constexpr double RECIPE_TOLERANCE_CENTS = 1e-6;
 
 class CScaleShape
 {
@@ -23,10 +30,19 @@ public:
     CScaleShape(const CScaleShape&) = default;
     CScaleShape& operator=(const CScaleShape&) = default;
 
-    /// The shape of the keys the dataset plays through its keyboard map. A key
-    /// that plays nothing (a damaged frequency table) counts at its standard
-    /// pitch of 12-tone equal temperament here and is listed in m_vnSilentKeys.
+    /// The shape of the keys the dataset plays through its keyboard map: the
+    /// recipe's (FromRecipe) when the dataset carries one that still gives its
+    /// keys, else found from the keys, in cents. A key that plays nothing (a
+    /// damaged frequency table) counts at its standard pitch of 12-tone equal
+    /// temperament here and is listed in m_vnSilentKeys.
     static CScaleShape FromDataset(const CScaleDataset& Dataset);
+    /// The scale and placement that the recipe in the dataset's [Editor
+    /// Specifics] lines makes, exact ratios and all, when it gives every key
+    /// the dataset plays within RECIPE_TOLERANCE_CENTS; nothing otherwise.
+    static std::optional<CScaleShape> FromRecipe(const CScaleDataset& Dataset);
+    /// The recipe that makes this shape again: its degrees as a list of
+    /// intervals (ratios where they are exact), its placement, the name given.
+    CScaleRecipe ToRecipe(const std::string& strName) const;
 
     /// False for keys that repeat by no period (127 degrees above key 0).
     bool IsPeriodic() const { return m_bPeriodic; }

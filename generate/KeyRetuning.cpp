@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <list>
 #include <string>
 
 #include "generate/CScaleShape.h"
@@ -92,8 +93,20 @@ void SetExactFrequencies(CScaleDataset& Dataset, const std::vector<double>& vdFr
     }
 }
 
+void ReplaceRecipe(CScaleDataset& Dataset, const CScaleShape* pShape)
+{
+    std::list<std::string>& lstLines = Dataset.m_lstEditorSpecifics;
+    const std::size_t nBefore = lstLines.size();
+    lstLines.remove_if([](const std::string& strLine)
+                       { return CScaleRecipe::IsRecipeLine(strLine); });
+    if (lstLines.size() == nBefore || pShape == nullptr)
+        return;
+    lstLines.splice(lstLines.end(), pShape->ToRecipe(Dataset.m_strName).ToLines());
+}
+
 CChangeResult RetuneKeys(const CScaleDataset& Dataset,
-                         const std::vector<std::optional<double>>& vNewFreq)
+                         const std::vector<std::optional<double>>& vNewFreq,
+                         const CScaleShape* pNewShape)
 {
     const auto nCount = static_cast<std::size_t>(NOTE_COUNT);
     std::vector<double> vdKeyFreq(nCount, std::numeric_limits<double>::quiet_NaN());
@@ -144,6 +157,7 @@ CChangeResult RetuneKeys(const CScaleDataset& Dataset,
         if (!Freq || !IsFileFrequency(*Freq))
             return Refuse(nKey);
     }
+    ReplaceRecipe(Result, pNewShape);
     Result.m_Error.SetError();
     return CChangeResult::Done(std::move(Result));
 }
@@ -164,6 +178,6 @@ CChangeResult ApplyShape(const CScaleDataset& Dataset, const CScaleShape& Shape)
         if (dShift != 0.0)
             vNewFreq[static_cast<std::size_t>(nKey)] = CentsToFreq(dShift, *Freq);
     }
-    return RetuneKeys(Dataset, vNewFreq);
+    return RetuneKeys(Dataset, vNewFreq, &Shape);
 }
 } // namespace quenbar

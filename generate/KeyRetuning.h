@@ -19,13 +19,23 @@ class CScaleShape;
 /// key that keeps its own. Keys that play nothing stay as they are. Refused,
 /// naming the key, when a key would leave the finite positive frequencies a
 /// tuning file can hold.
+/// A dataset that carried a recipe (CScaleRecipe lines in [Editor Specifics])
+/// gets the recipe of pNewShape instead, or none when pNewShape is null; the
+/// other lines stay.
 CChangeResult RetuneKeys(const CScaleDataset& Dataset,
-                         const std::vector<std::optional<double>>& vNewFreq);
+                         const std::vector<std::optional<double>>& vNewFreq,
+                         const CScaleShape* pNewShape = nullptr);
+
+/// Replaces the recipe lines of the dataset, if it has any, by the recipe of
+/// pShape (named as the dataset), or removes them when pShape is null. Lines
+/// of other programs stay where they are.
+void ReplaceRecipe(CScaleDataset& Dataset, const CScaleShape* pShape);
 
 /// The dataset with its keys tuned to a shape: each key moves by the cents its
 /// place in Shape lies away from its place in the dataset's own shape
 /// (CScaleShape::FromDataset), so that a key whose degree and placement did
-/// not change keeps its very frequency.
+/// not change keeps its frequency (to the rounding of an exact tuning); a
+/// recipe the dataset carried becomes the recipe of Shape.
 CChangeResult ApplyShape(const CScaleDataset& Dataset, const CScaleShape& Shape);
 
 /// Replaces the note frequencies by vdFreq (NOTE_COUNT of them) and the formula

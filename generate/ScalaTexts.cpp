@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "generate/KeyRetuning.h"
 #include "scala/CKeyboardMapping.h"
 #include "scala/CScalaExport.h"
 #include "scala/CScalaScale.h"
@@ -67,6 +68,8 @@ CScalaTextsResult ApplyScalaTexts(const CScaleDataset& Dataset, const std::strin
     Changed.m_nBaseNote = Imported.m_nBaseNote;
     Changed.m_dBaseFreq = Imported.m_dBaseFreq;
     Changed.m_lstFormulas = Imported.m_lstFormulas;
+    // A recipe no longer says how the scale was made.
+    ReplaceRecipe(Changed, nullptr);
     Changed.m_Error.SetError();
     return Result;
 }

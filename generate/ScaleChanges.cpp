@@ -89,7 +89,10 @@ CChangeResult MultiplyKeys(const CScaleDataset& Dataset, double dRatio, int nExa
             vNewFreq[static_cast<std::size_t>(nKey)] =
                 nKey == nExactKey ? dExactFreq : Dataset.m_vdFreq[nNote] * dRatio;
     }
-    return RetuneKeys(Dataset, vNewFreq);
+    // The same degrees, degree 0 moved by the ratio.
+    CScaleShape Shape = CScaleShape::FromDataset(Dataset);
+    Shape.m_Placement.m_dBaseFreq *= dRatio;
+    return RetuneKeys(Dataset, vNewFreq, &Shape);
 }
 } // namespace
 
