@@ -8,6 +8,8 @@
 
 #include "ChangeTestScales.h"
 #include "generate/CScaleShape.h"
+#include "generate/KeyRetuning.h"
+#include "generate/ScalePlacing.h"
 #include "scala/CScalaExport.h"
 
 namespace quenbar::test
@@ -174,6 +176,47 @@ TEST(ScaleShapeTest, EmptyShapeGivesItsBaseFrequencyEverywhere)
     EXPECT_EQ(Shape.GetDegreeCount(), 0);
     EXPECT_EQ(Shape.DegreeOfKey(70), 0);
     EXPECT_DOUBLE_EQ(Shape.GetKeyFrequency(70), DEFAULT_PLACEMENT_FREQ);
+}
+} // namespace
+} // namespace quenbar::test
+
+namespace quenbar::test
+{
+namespace
+{
+// A shape put back on the keys sounds as the generators' placement of the
+// same degrees does, whatever shape the dataset had before.
+TEST(ScaleShapeTest, AppliedShapesSoundAsTheirPlacement)
+{
+    const std::vector<std::pair<std::vector<double>, CScalePlacement>> vShapes = {
+        {{Cents(9.0 / 8), Cents(5.0 / 4), Cents(3.0 / 2), 1200.0}, CScalePlacement()},
+        {{100.0}, CScalePlacement()},
+        {JustTritave(), CScalePlacement{}},
+        {{150.0, 333.0, 1210.0},
+         []
+         {
+             CScalePlacement Placement;
+             Placement.m_nBaseKey = 69;
+             Placement.m_dBaseFreq = 432.0;
+             return Placement;
+         }()},
+    };
+    for (const auto& [vdDegrees, Placement] : vShapes)
+    {
+        CScaleShape Shape;
+        for (double dCents : vdDegrees)
+            Shape.m_Scale.m_vDegrees.push_back(CInterval::FromCents(dCents));
+        Shape.m_Placement = Placement;
+        const CPlacedScale Placed = PlaceScale(Shape.m_Scale, Shape.m_Placement);
+        ASSERT_TRUE(Placed.m_bOk) << Placed.m_strError;
+        for (const CScaleDataset& Start : {PlacedScale(JustMajor()), UnevenKeys()})
+        {
+            const CChangeResult Result = ApplyShape(Start, Shape);
+            ASSERT_TRUE(Result.IsOk()) << Result.m_strError;
+            EXPECT_TRUE(SameKeys(Result.m_Dataset, Placed.m_Dataset));
+            EXPECT_TRUE(SameDescription(Result.m_Dataset, Start));
+        }
+    }
 }
 } // namespace
 } // namespace quenbar::test
