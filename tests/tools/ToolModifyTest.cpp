@@ -146,6 +146,24 @@ TEST(ToolModifyTest, IndexChangesOneScaleOfAList)
     EXPECT_TRUE(KeysAre(Written, {{69, 440.0}, {70, 440.0 * std::exp2(1.0 / 12)}}));
 }
 
+TEST(ToolModifyTest, ScalaScaleWithAKeyboardMapping)
+{
+    // Just major on the white keys, A4 at 440 Hz, the black keys at their
+    // standard pitch: 12 keys repeat by 2/1. Rotated to the mode on degree 5
+    // (key 65, F at 352 Hz), degree 0 staying on key 60 at 264 Hz.
+    const CScratchDir Dir;
+    const std::string strOut = Dir.Path("from-f.tun");
+    const CToolRun Run = RunTool({"modify", DataPath("scala/just-major.scl"), "--kbm",
+                                  DataPath("scala/white-keys.kbm"), "--rotate", "5", "-o", strOut});
+    ASSERT_EQ(Run.m_nExit, 0) << Run.m_strErr;
+    const CScaleDataset Written = ReadOutput(strOut);
+    EXPECT_TRUE(KeysAre(Written, {{60, 264.0},
+                                  {62, 264.0 * 9 / 8},
+                                  {64, 264.0 * 5 / 4},
+                                  {67, 264.0 * 3 / 2},
+                                  {69, 264.0 * 27 / 16}}));
+}
+
 struct CBadCase
 {
     std::vector<std::string> m_vstrArgs;
