@@ -69,6 +69,24 @@ std::optional<FKeyCents> RepeatingKeys(const CScaleDataset& Base)
                    static_cast<double>((nKey - nWithin) / nPeriod) * dPeriodCents;
         });
 }
+// What a copy is: "Channel 3 of a layout: 2 steps of 3/2 up."
+std::string ShiftText(const CChannelLayout& Layout, int nChannel, std::int64_t nShift)
+{
+    std::string strText = "Channel " + IntToString(nChannel) + " of a layout: ";
+    if (Layout.m_nBlockWidth > 0)
+        return strText + "keys from " +
+               IntToString(static_cast<std::int64_t>(nChannel - Layout.m_nFirst) *
+                           Layout.m_nBlockWidth) +
+               " of the long keyboard, " + IntToString(Layout.m_nBlockWidth) + " per channel.";
+    if (nShift == 0)
+        return strText + "the scale as it is.";
+    const std::int64_t nSteps = nShift < 0 ? -nShift : nShift;
+    strText += IntToString(nSteps) + (nSteps == 1 ? " step of " : " steps of ");
+    strText +=
+        Layout.m_Step ? Layout.m_Step->ToText() : IntToString(Layout.m_nStepDegrees) + " degree(s)";
+    return strText + (nShift < 0 ? " down." : " up.");
+}
+
 // The keys a recipe makes, on and beyond the 128.
 FKeyCents RecipeKeys(const CMadeScale& Made)
 {
@@ -161,6 +179,8 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
         SetExactTuning(Copy, adCents, dBase);
         Copy.m_strName = Base.m_strName + " ch " + IntToString(nChannel);
         Copy.SetChannelAssignment(IntToString(nChannel));
+        Copy.m_strDescription += std::string(Copy.m_strDescription.empty() ? "" : " ") +
+                                 ShiftText(Layout, nChannel, nShift);
         std::optional<CScaleRecipe> CopyRecipe;
         if (Recipe)
             CopyRecipe = ShiftedRecipe(*Recipe, bByKeys ? nKeyShift : 0, dCentsShift);

@@ -77,6 +77,16 @@ TEST(ChannelLayoutTest, EachChannelIsShiftedByItsDistanceFromTheCenter)
         EXPECT_EQ(Copy.GetChannelAssignmentText(), std::to_string(nChannel));
         ++nChannel;
     }
+    const char* const apszShifts[] = {"1 step of 3/2 down.", "the scale as it is.",
+                                      "1 step of 3/2 up.", "2 steps of 3/2 up."};
+    nChannel = 1;
+    for (const CScaleDataset& Copy : Fifths.m_lstDatasets)
+    {
+        EXPECT_EQ(Copy.m_strDescription,
+                  "12 equal divisions of 2/1. Degree 0 on key 60 at 261.6255653 Hz. Channel " +
+                      std::to_string(nChannel) + " of a layout: " + apszShifts[nChannel - 1]);
+        ++nChannel;
+    }
     EXPECT_TRUE(Fifths.m_vstrNotes.empty());
 
     const CChannelLayoutResult Octaves = LayOutChannels(Equal(19), ByDegrees(Layout(1, 3, 0), 19));
@@ -87,6 +97,9 @@ TEST(ChannelLayoutTest, EachChannelIsShiftedByItsDistanceFromTheCenter)
     EXPECT_TRUE(ChannelsSound(
         Down, {{0, 60, C * std::exp2(-2.0 / 19)}, {1, 0, C * std::exp2(-61.0 / 19)}, {2, 60, C}}));
     EXPECT_EQ(Down.m_lstDatasets.front().GetChannelAssignmentText(), "5");
+    EXPECT_NE(Down.m_lstDatasets.front().m_strDescription.find(
+                  "Channel 5 of a layout: 2 steps of 1 degree(s) down."),
+              std::string::npos);
     EXPECT_TRUE(ChannelsSound(
         LayOutChannels(Equal(12), ByInterval(Layout(1, 2, 1), CInterval::FromCents(-50.0))),
         {{1, 69, 440.0 * std::exp2(-50.0 / 1200)}}));
@@ -104,6 +117,9 @@ TEST(ChannelLayoutTest, BlocksOfKeysFollowOneLongKeyboard)
                                        {2, 0, 8.175798916 * std::exp2(112.0 / 12)},
                                        {4, 127, 8.175798916 * std::exp2(351.0 / 12)}}));
     EXPECT_EQ(Result.m_lstDatasets.back().m_strName, "12 equal divisions of 2/1 ch 5");
+    EXPECT_EQ(Result.m_lstDatasets.back().m_strDescription,
+              "12 equal divisions of 2/1. Degree 0 on key 60 at 261.6255653 Hz. Channel 5 of a "
+              "layout: keys from 224 of the long keyboard, 56 per channel.");
 }
 
 TEST(ChannelLayoutTest, KeysBeyondAFileAreNamed)
