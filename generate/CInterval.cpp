@@ -235,9 +235,12 @@ std::string CInterval::ToText() const
 {
     if (HasRatio())
         return std::to_string(m_nNumerator) + "/" + std::to_string(m_nDenominator);
-    char szBuffer[64];
+    // Room for the 309 digits of the largest double before the point.
+    char szBuffer[400];
     const auto Result =
         std::to_chars(szBuffer, szBuffer + sizeof szBuffer, m_dCents, std::chars_format::fixed, 6);
+    if (Result.ec != std::errc())
+        return "nan";
     std::string strText(szBuffer, Result.ptr);
     if (strText == "-0.000000")
         strText = "0.000000";

@@ -110,6 +110,8 @@ TEST(CIntervalTest, ArithmeticKeepsRatiosUntilTheyOverflow)
     EXPECT_NEAR(CInterval::FromCents(700.0).GetRatio(), 1.4983070768766815, 1e-12);
     EXPECT_EQ(CInterval::FromRatio(5, 4).ToText(), "5/4");
     EXPECT_EQ(CInterval::FromCents(701.9550008).ToText(), "701.955001");
+    EXPECT_EQ(CInterval::FromCents(-1e70).ToText(),
+              "-10000000000000000725314363815292351261583744096465219555182101554790400.000000");
     EXPECT_EQ(CInterval::FromRatio(0, 4), CInterval());
 }
 
