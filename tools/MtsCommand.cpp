@@ -2,9 +2,11 @@
 
 #include <list>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "CMidiPlugin.h"
 #include "ToolCommands.h"
-#include "midi/CMidiOutput.h"
 #include "mts/CTuningPlan.h"
 #include "scalefile/ScaleFile.h"
 
@@ -12,36 +14,49 @@ namespace quenbar::tool
 {
 namespace
 {
+// The client name that other programs see while the tool lists or sends.
+constexpr char MIDI_CLIENT_NAME[] = "quenbar-tool";
+
 int ListPorts(std::ostream& Out, std::ostream& Err)
 {
-    midi::CMidiOutput Output("quenbar-tool");
-    const std::vector<midi::CMidiPortInfo> vPorts = Output.ListPorts();
-    if (!Output.m_strWarning.empty())
-        Err << "note: " << Output.m_strWarning << '\n';
-    if (vPorts.empty())
+    CMidiPlugin Plugin;
+    std::string strError;
+    if (!Plugin.Load(MIDI_CLIENT_NAME, strError))
+    {
+        Err << strError << '\n';
+        return EXIT_FAILED;
+    }
+    std::string strWarning;
+    const std::vector<std::string> vstrPorts = Plugin.Ports()->ListOutputPorts(strWarning);
+    if (!strWarning.empty())
+        Err << "note: " << strWarning << '\n';
+    if (vstrPorts.empty())
         Out << "No MIDI output ports.\n";
-    for (std::size_t i = 0; i < vPorts.size(); ++i)
-        Out << i + 1 << ": " << vPorts[i].DisplayName() << '\n';
+    for (std::size_t i = 0; i < vstrPorts.size(); ++i)
+        Out << i + 1 << ": " << vstrPorts[i] << '\n';
     return EXIT_DONE;
 }
 
 int Send(const std::string& strWanted, const std::vector<mts::CMidiMessage>& lstMessages,
          std::ostream& Out, std::ostream& Err)
 {
-    midi::CMidiOutput Output("quenbar-tool");
-    const std::vector<midi::CMidiPortInfo> vPorts = Output.ListPorts();
-    midi::CMidiPortInfo Port;
+    CMidiPlugin Plugin;
     std::string strError;
-    if (!midi::FindPort(vPorts, strWanted, Port, strError) || !Output.Open(Port, strError) ||
-        !Output.Send(lstMessages, strError))
+    if (!Plugin.Load(MIDI_CLIENT_NAME, strError))
     {
         Err << strError << '\n';
-        if (vPorts.empty() && !Output.m_strWarning.empty())
-            Err << "note: " << Output.m_strWarning << '\n';
         return EXIT_FAILED;
     }
-    Output.Close();
-    Out << "Sent " << lstMessages.size() << " message(s) to " << Port.DisplayName() << '\n';
+    std::string strPortName;
+    std::string strWarning;
+    if (!Plugin.Ports()->SendToPort(strWanted, lstMessages, strPortName, strError, strWarning))
+    {
+        Err << strError << '\n';
+        if (!strWarning.empty())
+            Err << "note: " << strWarning << '\n';
+        return EXIT_FAILED;
+    }
+    Out << "Sent " << lstMessages.size() << " message(s) to " << strPortName << '\n';
     return EXIT_DONE;
 }
 } // namespace
@@ -52,7 +67,8 @@ int RunMts(const CMtsOptions& Options, const CCommonOptions& Common, std::ostrea
     const bool bSomethingToDo = !Options.m_strOutput.empty() || !Options.m_strSendPort.empty();
     if (Options.m_bListPorts)
     {
-        ListPorts(Out, Err);
+        if (const int nStatus = ListPorts(Out, Err); nStatus != EXIT_DONE)
+            return nStatus;
         if (!bSomethingToDo && Options.m_vstrInputs.empty())
             return EXIT_DONE;
     }

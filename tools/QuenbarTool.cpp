@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -33,13 +34,23 @@ void AddCommonOptions(CLI::App& Command, CCommonOptions& Common)
 
 int main(int argc, char** argv)
 {
+    const std::string strVersion = std::string("quenbar-tool ") + QUENBAR_VERSION;
+    // Scripts ask for the version to see that the tool is there: answered before
+    // the command line of every command is put together, it costs them little
+    // more than starting a program.
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+    {
+        std::cout << strVersion << '\n';
+        return EXIT_DONE;
+    }
+
     CLI::App App{
         "Checks, shows and converts tuning files (.tun, *.tun.*), multiple-scale files "
         "(.msf) and Scala scales (.scl); sends them as MIDI tuning messages; makes new scales "
         "and lays them across MIDI channels.\nExit status: 0 done, 1 an input could not be "
         "read or an output not written, 2 wrong usage.",
         "quenbar-tool"};
-    App.set_version_flag("--version", std::string("quenbar-tool ") + QUENBAR_VERSION);
+    App.set_version_flag("--version", strVersion);
     App.require_subcommand(1);
 
     CCommonOptions Common;

@@ -33,6 +33,11 @@ for binary in quenbar quenbar-tool; do
     [[ -x $root/usr/bin/$binary ]] || fail "$binary is not installed"
     grep -q "<binary>$binary</binary>" "$metainfo" || fail "metainfo lacks $binary"
 done
+# The tool's MIDI plugin, where the installed tool looks for it.
+[[ -n $(find "$root/usr" -path '*/quenbar/quenbar-midi.so' -print -quit) ]] ||
+    fail "the MIDI plugin of quenbar-tool is not installed"
+"$root/usr/bin/quenbar-tool" mts --list-ports >/dev/null 2>"$root/ports.log" ||
+    fail "the installed quenbar-tool cannot list MIDI ports: $(cat "$root/ports.log")"
 
 # The file types, from the database built as a package install builds it.
 update-mime-database "$share/mime"

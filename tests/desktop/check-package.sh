@@ -44,8 +44,12 @@ for library in libqt6widgets6 libqt6core6 'libstdc\+\+6' libc6; do
 done
 
 dpkg-deb -x "$deb" "$out/root"
+grep -Eq " \./usr/lib/([^/]+/)?quenbar/quenbar-midi\.so\$" "$out/contents" ||
+    fail "the package lacks the MIDI plugin of quenbar-tool"
 tool_version=$("$out/root/usr/bin/quenbar-tool" --version)
 [[ $tool_version == "quenbar-tool $version" ]] || fail "quenbar-tool says '$tool_version'"
 editor_version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$out/root/usr/bin/quenbar" --version)
 [[ $editor_version == "quenbar $version" ]] || fail "quenbar says '$editor_version'"
+"$out/root/usr/bin/quenbar-tool" mts --list-ports >/dev/null 2>"$out/ports.log" ||
+    fail "the unpacked quenbar-tool cannot list MIDI ports: $(cat "$out/ports.log")"
 echo "$tool_version and $editor_version run from the unpacked package"

@@ -43,11 +43,16 @@ std::string DataPath(const std::string& strRelative)
 
 CToolRun RunTool(const std::vector<std::string>& vstrArgs)
 {
+    return RunProgram(QUENBAR_TOOL_PATH, vstrArgs);
+}
+
+CToolRun RunProgram(const std::string& strProgram, const std::vector<std::string>& vstrArgs)
+{
     const CScratchDir Capture;
     const std::string strOutPath = Capture.Path("stdout");
     const std::string strErrPath = Capture.Path("stderr");
 
-    std::vector<std::string> vstrArgv = {QUENBAR_TOOL_PATH};
+    std::vector<std::string> vstrArgv = {strProgram};
     vstrArgv.insert(vstrArgv.end(), vstrArgs.begin(), vstrArgs.end());
     std::vector<char*> vpszArgv;
     for (std::string& strArg : vstrArgv)

@@ -20,6 +20,8 @@ public:
 
 /// quenbar-tool with these arguments, standard input empty.
 CToolRun RunTool(const std::vector<std::string>& vstrArgs);
+/// Another program (a copy of quenbar-tool, say) the same way.
+CToolRun RunProgram(const std::string& strProgram, const std::vector<std::string>& vstrArgs);
 
 /// A fresh folder under the system's temporary folder, removed with the object.
 class CScratchDir
