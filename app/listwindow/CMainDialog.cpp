@@ -25,6 +25,7 @@
 #include "app/listwindow/CUndoableCommand.h"
 #include "app/listwindow/IncomingFiles.h"
 #include "app/midimenu/CMidiTuningMenu.h"
+#include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CScalePlayPanel.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "document/CAddScalesCommand.h"
@@ -324,7 +325,17 @@ void CMainDialog::OnShowScale()
                    if (m_pScaleWindow == nullptr)
                    {
                        m_pScaleWindow = new CScaleWindow(m_Prompts, this);
-                       new CScalePlayPanel(*m_pScaleWindow, m_Document.GetDatasets());
+                       auto* pPanel =
+                           new CScalePlayPanel(*m_pScaleWindow, m_Document.GetDatasets());
+                       // The synthesizer plays every change from the next note
+                       // on, also while the window is hidden and a MIDI
+                       // keyboard plays the list. The document goes before the
+                       // window's children, so the observer never outlives it.
+                       m_Document.AddObserver([pPanel] { pPanel->RefreshScales(); });
+                       new CChangeScaleDialog(
+                           *m_pScaleWindow, [this] { return m_list->GetCurSel(); },
+                           [this](std::unique_ptr<CDocumentCommand> pCommand)
+                           { Execute(std::move(pCommand)); });
                    }
                    m_pScaleWindow->ShowDataset(GetSelectedDataset());
                    m_pScaleWindow->show();

@@ -28,11 +28,13 @@ const QColor ZERO_LINE(0x40, 0x40, 0x40);
 const QColor DEVIATION(0x1f, 0x5f, 0xa8);
 const QColor STEP_BAR(0xd0, 0x7a, 0x1e);
 const QColor OUT_OF_RANGE(0xa8, 0xa8, 0xa8);
+const QColor PREVIEW(0xc0, 0x1c, 0x28);
 
 const QString NO_SCALE = QStringLiteral("No scale selected");
 const QString DEVIATION_HEAD =
     QStringLiteral("Deviation from 12-tone equal temperament, A4 = 440 Hz (cents)");
 const QString STEP_HEAD = QStringLiteral("Step from the key below (cents)");
+const QString PREVIEW_TITLE = QStringLiteral(" (red: after the change)");
 
 constexpr double EQUAL_STEP_CENTS = 100.0;
 
@@ -222,6 +224,51 @@ void DrawSteps(QPainter& Painter, const SPane& Pane, const CNoteTable& Table, do
         Painter.drawLine(QPointF(Pane.m_Plot.left(), dEqual), QPointF(Pane.m_Plot.right(), dEqual));
     }
 }
+
+// The changed scale over the present one: its deviation as a line with
+// dots, its steps as open bars.
+void DrawPreview(QPainter& Painter, const SPane& Deviation, const SPane& Steps,
+                 const CNoteTable& Preview, double dLine, double dRadius)
+{
+    Painter.save();
+    Painter.setClipRect(Deviation.m_Plot.adjusted(-dRadius, -dRadius, dRadius, dRadius));
+    Painter.setPen(Pen(PREVIEW, dLine * 1.4));
+    Painter.setBrush(Qt::NoBrush);
+    QPolygonF Line;
+    for (const CNoteRow& Row : Preview.Rows())
+    {
+        if (!std::isfinite(Row.m_dCents))
+        {
+            if (Line.size() > 1)
+                Painter.drawPolyline(Line);
+            Line.clear();
+            continue;
+        }
+        Line.append(QPointF(Deviation.X(Row.m_nKey), Deviation.Y(Row.m_dCents)));
+    }
+    if (Line.size() > 1)
+        Painter.drawPolyline(Line);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(PREVIEW);
+    for (const QPointF& Point : Line)
+        Painter.drawEllipse(Point, dRadius * 0.8, dRadius * 0.8);
+
+    Painter.setClipRect(Steps.m_Plot);
+    const double dBarWidth = std::max(Steps.m_Plot.width() / NOTE_COUNT * 0.7, 1.0);
+    const double dZero = Steps.Y(0.0);
+    Painter.setPen(Pen(PREVIEW, dLine));
+    Painter.setBrush(Qt::NoBrush);
+    for (const CNoteRow& Row : Preview.Rows())
+    {
+        if (!std::isfinite(Row.m_dStep))
+            continue;
+        const double dTop = Steps.Y(Row.m_dStep);
+        Painter.drawRect(
+            QRectF(QPointF(Steps.X(Row.m_nKey) - dBarWidth / 2, std::min(dTop, dZero)),
+                   QPointF(Steps.X(Row.m_nKey) + dBarWidth / 2, std::max(dTop, dZero))));
+    }
+    Painter.restore();
+}
 } // namespace
 
 CScalePlot::CScalePlot(QWidget* pParent) : QWidget(pParent)
@@ -234,7 +281,22 @@ CScalePlot::CScalePlot(QWidget* pParent) : QWidget(pParent)
 void CScalePlot::SetTable(const CNoteTable& Table, const QString& strTitle)
 {
     m_Table = Table;
+    m_Preview = CNoteTable();
     m_strTitle = strTitle;
+    update();
+}
+
+void CScalePlot::SetPreview(const CNoteTable& Preview)
+{
+    m_Preview = Preview;
+    update();
+}
+
+void CScalePlot::ClearPreview()
+{
+    if (m_Preview.Rows().empty())
+        return;
+    m_Preview = CNoteTable();
     update();
 }
 
@@ -274,10 +336,13 @@ void CScalePlot::Paint(QPainter& Painter, const QRectF& Rect) const
 
     std::vector<double> vdCents;
     std::vector<double> vdSteps;
-    for (const CNoteRow& Row : m_Table.Rows())
+    for (const CNoteTable* pTable : {&m_Table, &m_Preview})
     {
-        vdCents.push_back(Row.m_dCents);
-        vdSteps.push_back(Row.m_dStep);
+        for (const CNoteRow& Row : pTable->Rows())
+        {
+            vdCents.push_back(Row.m_dCents);
+            vdSteps.push_back(Row.m_dStep);
+        }
     }
     SPane Deviation;
     Deviation.m_Axis = MakeAxis(vdCents, 0.0, 20.0);
@@ -299,9 +364,11 @@ void CScalePlot::Paint(QPainter& Painter, const QRectF& Rect) const
     Painter.setPen(TEXT);
     const QRectF TitleRect(Rect.left() + dPad, Rect.top() + dPad, Rect.width() - 2 * dPad,
                            dLineHeight);
-    Painter.drawText(TitleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(TitleFont, Painter.device())
-                         .elidedText(m_strTitle, Qt::ElideRight, TitleRect.width()));
+    Painter.drawText(
+        TitleRect, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(TitleFont, Painter.device())
+            .elidedText(m_Preview.Rows().empty() ? m_strTitle : m_strTitle + PREVIEW_TITLE,
+                        Qt::ElideRight, TitleRect.width()));
     Painter.setFont(font());
 
     const double dLeft = Rect.left() + dPad + dLabelWidth + dEm * 0.4;
@@ -325,6 +392,8 @@ void CScalePlot::Paint(QPainter& Painter, const QRectF& Rect) const
     Painter.setClipRect(Steps.m_Plot);
     DrawSteps(Painter, Steps, m_Table, dLine);
     Painter.restore();
+    if (!m_Preview.Rows().empty())
+        DrawPreview(Painter, Deviation, Steps, m_Preview, dLine, dRadius);
     Painter.restore();
 }
 

@@ -24,6 +24,12 @@ public:
     /// Shows a scale; an empty table shows "No scale selected".
     void SetTable(const CNoteTable& Table, const QString& strTitle);
     const CNoteTable& Table() const { return m_Table; }
+    /// Draws a changed version of the scale over it, in another colour, until
+    /// the preview is cleared or another scale is shown.
+    void SetPreview(const CNoteTable& Preview);
+    void ClearPreview();
+    /// The preview drawn; no rows when there is none.
+    const CNoteTable& Preview() const { return m_Preview; }
 
     /// Draws the whole picture into Rect, with the widget's font.
     void Paint(QPainter& Painter, const QRectF& Rect) const;
@@ -49,6 +55,7 @@ private:
     bool WritePng(const QString& strPath, QString& strError) const;
 
     CNoteTable m_Table;
+    CNoteTable m_Preview;
     QString m_strTitle;
 };
 } // namespace quenbar
