@@ -332,10 +332,12 @@ void CMainDialog::OnShowScale()
                        // keyboard plays the list. The document goes before the
                        // window's children, so the observer never outlives it.
                        m_Document.AddObserver([pPanel] { pPanel->RefreshScales(); });
-                       new CChangeScaleDialog(
-                           *m_pScaleWindow, [this] { return m_list->GetCurSel(); },
+                       auto* pChange = new CChangeScaleDialog(
+                           *m_pScaleWindow, m_Document.GetDatasets(),
+                           [this] { return m_list->GetCurSel(); },
                            [this](std::unique_ptr<CDocumentCommand> pCommand)
                            { Execute(std::move(pCommand)); });
+                       m_Document.AddObserver([pChange] { pChange->ListChanged(); });
                    }
                    m_pScaleWindow->ShowDataset(GetSelectedDataset());
                    m_pScaleWindow->show();

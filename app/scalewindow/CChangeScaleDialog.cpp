@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/scalewindow/CDegreeEditor.h"
+#include "app/scalewindow/CLiveTuningSender.h"
 #include "app/scalewindow/CScalaTextEditor.h"
 #include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
@@ -20,10 +24,12 @@
 
 namespace quenbar
 {
-CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, FnIndex fnIndex, FnExecute fnExecute)
+CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
+                                       FnIndex fnIndex, FnExecute fnExecute)
     : QDialog(&Window, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_Window(Window), m_fnIndex(std::move(fnIndex)), m_fnExecute(std::move(fnExecute))
+      m_Window(Window), m_Scales(Scales), m_fnIndex(std::move(fnIndex)),
+      m_fnExecute(std::move(fnExecute))
 {
     setObjectName(QStringLiteral("changeScaleDialog"));
     setWindowTitle(QStringLiteral("Change scale"));
@@ -46,10 +52,26 @@ CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, FnIndex fnIndex, Fn
     m_pCloseButton->setAutoDefault(false);
     connect(m_pCloseButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    // A synthesizer that was sent the list hears each change at once, as
+    // single-note tuning changes of the keys that changed.
+    m_pSendLive = new QCheckBox(QStringLiteral("Send changes &live to:"), this);
+    m_pSendLive->setObjectName(QStringLiteral("sendLiveBox"));
+    m_pLivePort = new QComboBox(this);
+    m_pLivePort->setObjectName(QStringLiteral("livePortBox"));
+    m_pLivePort->setEnabled(false);
+    m_pLivePort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pLivePort->setMinimumContentsLength(24);
+    m_pLiveStatus = new QLabel(this);
+    m_pLiveStatus->setObjectName(QStringLiteral("liveStatus"));
+    connect(m_pSendLive, &QCheckBox::toggled, this, &CChangeScaleDialog::OnSendLiveToggled);
+    connect(m_pLivePort, &QComboBox::activated, this, &CChangeScaleDialog::OnLivePortChosen);
+
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pTabs, 1);
     auto* pButtons = new QHBoxLayout();
-    pButtons->addStretch(1);
+    pButtons->addWidget(m_pSendLive);
+    pButtons->addWidget(m_pLivePort);
+    pButtons->addWidget(m_pLiveStatus, 1);
     pButtons->addWidget(m_pCloseButton);
     pLayout->addLayout(pButtons);
 
@@ -68,6 +90,85 @@ CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, FnIndex fnIndex, Fn
     connect(m_pOpenButton, &QPushButton::clicked, this, &CChangeScaleDialog::Open);
     connect(&Window, &CScaleWindow::DatasetShown, this, &CChangeScaleDialog::Refresh);
     Refresh();
+}
+
+CChangeScaleDialog::~CChangeScaleDialog() = default;
+
+void CChangeScaleDialog::ListChanged()
+{
+    if (m_bLive && m_pSender != nullptr)
+        m_pSender->Post(mts::MakeLiveChanges(m_vSentFreq, m_Scales));
+    if (m_bLive)
+        m_vSentFreq = mts::ListFrequencies(m_Scales);
+}
+
+bool CChangeScaleDialog::SendLiveTo(const midi::CMidiPortInfo& Port)
+{
+    EnsureSender();
+    // The output opens ports of its own last list.
+    m_pSender->ListPorts();
+    std::string strError;
+    if (!m_pSender->Open(Port, strError))
+    {
+        m_bLive = false;
+        m_pLiveStatus->setText(QString::fromStdString(strError));
+        return false;
+    }
+    m_bLive = true;
+    m_vSentFreq = mts::ListFrequencies(m_Scales);
+    m_pLiveStatus->clear();
+    return true;
+}
+
+void CChangeScaleDialog::EnsureSender()
+{
+    if (m_pSender != nullptr)
+        return;
+    // Reported on the sending thread, shown on the window's.
+    m_pSender = std::make_unique<CLiveTuningSender>(
+        [this](const std::string& strError)
+        {
+            const QString strText = QString::fromStdString(strError);
+            QMetaObject::invokeMethod(
+                this, [this, strText] { m_pLiveStatus->setText(strText); }, Qt::QueuedConnection);
+        });
+}
+
+void CChangeScaleDialog::StopLive()
+{
+    m_bLive = false;
+    if (m_pSender != nullptr)
+        m_pSender->Close();
+}
+
+void CChangeScaleDialog::OnSendLiveToggled(bool bOn)
+{
+    m_pLivePort->clear();
+    m_vPorts.clear();
+    m_pLivePort->setEnabled(bOn);
+    if (!bOn)
+    {
+        StopLive();
+        m_pLiveStatus->clear();
+        return;
+    }
+    EnsureSender();
+    m_vPorts = m_pSender->ListPorts();
+    for (const midi::CMidiPortInfo& Port : m_vPorts)
+        m_pLivePort->addItem(QString::fromStdString(Port.DisplayName()));
+    if (m_vPorts.empty())
+    {
+        m_pLiveStatus->setText(QStringLiteral("No MIDI output port"));
+        return;
+    }
+    OnLivePortChosen(0);
+}
+
+void CChangeScaleDialog::OnLivePortChosen(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_vPorts.size()))
+        return;
+    SendLiveTo(m_vPorts[static_cast<std::size_t>(nIndex)]);
 }
 
 const CScaleDataset* CChangeScaleDialog::Current() const

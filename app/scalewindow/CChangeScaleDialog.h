@@ -5,12 +5,19 @@
 // Scala texts. Every change goes to the list as one step that undo takes back.
 
 #include <functional>
+#include <list>
 #include <memory>
+#include <vector>
 
 #include <QDialog>
 
 #include "app/scalewindow/IScaleChangeTarget.h"
+#include "midi/CMidiPortInfo.h"
+#include "mts/LiveTuningChanges.h"
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 
@@ -18,6 +25,7 @@ namespace quenbar
 {
 class CDocumentCommand;
 class CDegreeEditor;
+class CLiveTuningSender;
 class CScalaTextEditor;
 class CScaleWindow;
 class CWholeScaleChanges;
@@ -30,9 +38,12 @@ public:
     using FnIndex = std::function<int()>;
     using FnExecute = std::function<void(std::unique_ptr<CDocumentCommand>)>;
 
-    /// fnIndex gives the line of the list the window shows, fnExecute makes a
-    /// command one undoable step. Adds "Change scale…" to the window's buttons.
-    CChangeScaleDialog(CScaleWindow& Window, FnIndex fnIndex, FnExecute fnExecute);
+    /// Scales is the list (it must outlive the dialog), fnIndex gives the line
+    /// the window shows, fnExecute makes a command one undoable step. Adds
+    /// "Change scale…" to the window's buttons.
+    CChangeScaleDialog(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
+                       FnIndex fnIndex, FnExecute fnExecute);
+    ~CChangeScaleDialog() override;
     CChangeScaleDialog(const CChangeScaleDialog&) = delete;
     CChangeScaleDialog& operator=(const CChangeScaleDialog&) = delete;
 
@@ -43,20 +54,42 @@ public:
     /// Opens the window (or brings it to the front) on the shown scale.
     void Open();
 
+    /// Called after every change of the list: with "Send changes live" on,
+    /// sends the keys that changed to the chosen port, without waiting.
+    void ListChanged();
+    /// Sends the changes from now on to Port; false with the reason shown.
+    bool SendLiveTo(const midi::CMidiPortInfo& Port);
+    /// Stops sending changes.
+    void StopLive();
+    /// The sender while changes are sent live, else nullptr.
+    CLiveTuningSender* LiveSender() const { return m_bLive ? m_pSender.get() : nullptr; }
+
     QTabWidget* m_pTabs = nullptr;
     CDegreeEditor* m_pDegrees = nullptr;
     CWholeScaleChanges* m_pWhole = nullptr;
     CScalaTextEditor* m_pScala = nullptr;
     QPushButton* m_pOpenButton = nullptr;
     QPushButton* m_pCloseButton = nullptr;
+    QCheckBox* m_pSendLive = nullptr;
+    QComboBox* m_pLivePort = nullptr;
+    QLabel* m_pLiveStatus = nullptr;
 
 protected:
     void hideEvent(QHideEvent* pEvent) override;
 
 private:
     void Refresh();
+    void EnsureSender();
+    void OnSendLiveToggled(bool bOn);
+    void OnLivePortChosen(int nIndex);
 
     CScaleWindow& m_Window;
+    const std::list<CScaleDataset>& m_Scales;
+    std::unique_ptr<CLiveTuningSender> m_pSender;
+    std::vector<midi::CMidiPortInfo> m_vPorts;
+    /// The keys as last sent, to send only those that change.
+    mts::ListKeyFrequencies m_vSentFreq;
+    bool m_bLive = false;
     FnIndex m_fnIndex;
     FnExecute m_fnExecute;
 };
