@@ -13,7 +13,10 @@
 
 #include "CJackFixture.h"
 #include "WavePitch.h"
+#include "generate/CScaleShape.h"
+#include "generate/ScaleChanges.h"
 #include "mts/FrequencyData.h"
+#include "mts/LiveTuningChanges.h"
 #include "scala/ScalaImport.h"
 
 namespace quenbar::jack::test
@@ -66,6 +69,48 @@ protected:
         return dPitch;
     }
 
+    // Starts FluidSynth with an organ on channels 1 and 2, its MIDI input
+    // connected to the test's client; the name of that input.
+    std::string StartSynth()
+    {
+        std::vector<std::string> vstrMidiIn;
+        if (!m_Synth.Start({"fluidsynth", "-a", "jack", "-m", "jack", "-g", "1.0", "-R", "0", "-C",
+                            "0", "-o", "synth.sample-rate=48000", SOUNDFONT},
+                           m_Scratch.Path("fluidsynth.log"), true))
+        {
+            ADD_FAILURE() << "cannot start fluidsynth (packages fluidsynth, timgm6mb-soundfont)";
+            return std::string();
+        }
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < Deadline &&
+               (vstrMidiIn.empty() || m_vstrAudio.size() < 2))
+        {
+            if (!m_Synth.IsRunning())
+            {
+                ADD_FAILURE() << "fluidsynth ended:\n" << m_Synth.Log();
+                return std::string();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            vstrMidiIn = m_Client.FindPorts("fluidsynth", true, true);
+            m_vstrAudio = m_Client.FindPorts("fluidsynth", false, false);
+        }
+        if (vstrMidiIn.size() != 1 || m_vstrAudio.size() < 2)
+        {
+            ADD_FAILURE() << "fluidsynth shows no MIDI input or no stereo output:\n"
+                          << m_Synth.Log();
+            return std::string();
+        }
+        m_vstrAudio.resize(2);
+        if (!m_Client.Connect(m_Client.OutputPort(), vstrMidiIn[0]))
+        {
+            ADD_FAILURE() << "cannot connect to fluidsynth";
+            return std::string();
+        }
+        m_Client.Send({0xC0, ORGAN});
+        m_Client.Send({0xC1, ORGAN});
+        return vstrMidiIn[0];
+    }
+
     CChildProcess m_Synth;
     std::vector<std::string> m_vstrAudio;
 };
@@ -79,32 +124,13 @@ TEST_F(FluidSynthTest, TwoScalesOnTwoChannelsSoundAtTheirPitch)
                  strList, "--channels", "1=1", "--channels", "2=2"});
     ASSERT_EQ(Converted.m_nExit, 0) << Converted.m_strLog;
 
-    ASSERT_TRUE(m_Synth.Start({"fluidsynth", "-a", "jack", "-m", "jack", "-g", "1.0", "-R", "0",
-                               "-C", "0", "-o", "synth.sample-rate=48000", SOUNDFONT},
-                              m_Scratch.Path("fluidsynth.log"), true))
-        << "cannot start fluidsynth (packages fluidsynth, timgm6mb-soundfont)";
-    std::vector<std::string> vstrMidiIn;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < Deadline &&
-           (vstrMidiIn.empty() || m_vstrAudio.size() < 2))
-    {
-        ASSERT_TRUE(m_Synth.IsRunning()) << "fluidsynth ended:\n" << m_Synth.Log();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        vstrMidiIn = m_Client.FindPorts("fluidsynth", true, true);
-        m_vstrAudio = m_Client.FindPorts("fluidsynth", false, false);
-    }
-    ASSERT_EQ(vstrMidiIn.size(), 1u) << "fluidsynth shows no MIDI input:\n" << m_Synth.Log();
-    ASSERT_GE(m_vstrAudio.size(), 2u) << "fluidsynth shows no stereo output:\n" << m_Synth.Log();
-    m_vstrAudio.resize(2);
-    ASSERT_TRUE(m_Client.Connect(m_Client.OutputPort(), vstrMidiIn[0]));
-    m_Client.Send({0xC0, ORGAN});
-    m_Client.Send({0xC1, ORGAN});
+    const std::string strMidiIn = StartSynth();
+    ASSERT_FALSE(strMidiIn.empty());
 
     const double dPlain1 = RecordNote(1, 69, "plain-1");
     const double dPlain2 = RecordNote(2, 64, "plain-2");
 
-    const CToolResult Sent =
-        RunTool({"mts", strList, "--message", "notes", "--send", vstrMidiIn[0]});
+    const CToolResult Sent = RunTool({"mts", strList, "--message", "notes", "--send", strMidiIn});
     ASSERT_EQ(Sent.m_nExit, 0) << Sent.m_strLog;
 
     const double dTuned1 = RecordNote(1, 69, "tuned-1");
@@ -123,6 +149,48 @@ TEST_F(FluidSynthTest, TwoScalesOnTwoChannelsSoundAtTheirPitch)
                 dPlain2, dTuned2, dHeard2, dWanted2);
     EXPECT_NEAR(dHeard1, dWanted1, TOLERANCE_CENTS);
     EXPECT_NEAR(dHeard2, dWanted2, TOLERANCE_CENTS);
+}
+
+// An edit heard at once: the list is sent once, then one degree of the just
+// scale is edited and only the live changes of its keys follow; the key
+// that plays the degree sounds at its new pitch.
+TEST_F(FluidSynthTest, AnEditedDegreeIsHeardFromTheLiveChangesAlone)
+{
+    const std::string strList = m_Scratch.Path("just.msf");
+    const CToolResult Converted =
+        RunTool({"convert", DataPath("scala/just-major.scl"), "-o", strList, "--channels", "1=1"});
+    ASSERT_EQ(Converted.m_nExit, 0) << Converted.m_strLog;
+    const std::string strMidiIn = StartSynth();
+    ASSERT_FALSE(strMidiIn.empty());
+
+    const double dPlain = RecordNote(1, 64, "plain");
+    const CToolResult Sent = RunTool({"mts", strList, "--message", "notes", "--send", strMidiIn});
+    ASSERT_EQ(Sent.m_nExit, 0) << Sent.m_strLog;
+
+    std::list<CScaleDataset> lstList(1);
+    ASSERT_EQ(ImportScalaFile(DataPath("scala/just-major.scl"), lstList.front()), 1);
+    ASSERT_TRUE(lstList.front().SetChannelAssignment("1"));
+    const mts::ListKeyFrequencies vBefore = mts::ListFrequencies(lstList);
+    // Key 64 plays the fifth; 20 cents flatter it is heard at once.
+    const int nDegree = CScaleShape::FromDataset(lstList.front()).DegreeOfKey(64);
+    ASSERT_EQ(nDegree, 4);
+    const CChangeResult Changed =
+        SetScaleDegree(lstList.front(), nDegree, CInterval::FromCents(681.955));
+    ASSERT_TRUE(Changed.IsOk()) << Changed.m_strError;
+    lstList.front() = Changed.m_Dataset;
+    const std::vector<mts::CMidiMessage> vLive = mts::MakeLiveChanges(vBefore, lstList);
+    ASSERT_FALSE(vLive.empty());
+    for (const mts::CMidiMessage& Message : vLive)
+        m_Client.Send(Message);
+
+    const double dEdited = RecordNote(1, 64, "edited");
+    const double dWanted =
+        FreqToCents(mts::KeyFrequencies(lstList.front())[64], NOTE0_FREQ) - 6400.0;
+    const double dHeard = FreqToCents(dEdited, dPlain);
+    std::printf("key 64 after the edit: %.3f Hz untuned, %.3f Hz edited: %+.3f cents, scale "
+                "%+.3f\n",
+                dPlain, dEdited, dHeard, dWanted);
+    EXPECT_NEAR(dHeard, dWanted, TOLERANCE_CENTS);
 }
 } // namespace
 } // namespace quenbar::jack::test
