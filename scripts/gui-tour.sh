@@ -225,6 +225,70 @@ scale_window_tour 10 1
 # The same at 200 % scaling.
 scale_window_tour 12 2
 
+# Changing a scale: "Change scale…" (Alt+H) in the Scale window on the just
+# scale, its degree 4 (5/4) typed as 81/64 in the degree table, heard with
+# "Play scale", taken back with Ctrl+Z in the main window; then the octave
+# stretched to 1202 cents (drawn first, then applied) and the just major scale
+# rotated to its Dorian mode. The window must fit a screen of 1600 x 1000.
+change_tour() { # first-shot-number
+    (cd "$WORK" && exec "$BIN" tour-scales.msf) >"$OUT/quenbar-$1.log" 2>&1 &
+    APP=$!
+    PIDS+=("$APP")
+    WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
+    sleep 1
+    xdotool windowfocus "$WID" key alt+l Home F3
+    SWID=$(xdotool search --sync --onlyvisible --name '^Scale$' | head -1)
+    side_by_side "$1-before-change" "$SWID"
+    xdotool windowfocus "$SWID" key alt+h
+    CWID=$(xdotool search --sync --onlyvisible --name '^Change scale$' | head -1)
+    sleep 0.5
+    local size
+    size=$(frame_geometry "$CWID")
+    if ! echo "$size" | awk -F'[x+]' '{exit !($1 <= 1600 && $2 <= 1000)}'; then
+        echo "the Change scale window ($size) does not fit 1600 x 1000" >&2
+        exit 1
+    fi
+    xdotool windowmove "$CWID" 40 500
+    # Degree 4 of the table: the fifth row, the Interval column.
+    xdotool windowfocus "$CWID" key alt+n alt+d ctrl+Home Down Down Down Down Right
+    xdotool type --delay 60 '81/64'
+    xdotool key Return
+    shot "$(($1 + 1))-degree-edited" "$CWID"
+    xdotool windowfocus "$SWID" key alt+p
+    sleep 3
+    shot "$(($1 + 2))-degree-heard" "$SWID"
+    xdotool windowfocus "$WID" key ctrl+z
+    shot "$(($1 + 3))-degree-undone" "$CWID"
+    # Whole scale: the third change of the list is the stretch.
+    xdotool windowfocus "$CWID" key alt+w alt+h Home Down Down
+    xdotool key alt+v ctrl+a
+    xdotool type --delay 60 '1202.0'
+    side_by_side "$(($1 + 4))-stretch-drawn" "$SWID"
+    xdotool windowfocus "$CWID" key alt+a
+    shot "$(($1 + 5))-stretched" "$SWID"
+    # The just major scale, last in the list, rotated by one degree.
+    xdotool windowfocus "$WID" key alt+l End
+    sleep 0.5
+    xdotool windowfocus "$CWID" key alt+h Home Down Down Down
+    xdotool key alt+v ctrl+a
+    xdotool type --delay 60 '1'
+    xdotool key alt+a
+    shot "$(($1 + 6))-rotated-to-dorian" "$CWID"
+    xdotool windowfocus "$CWID" key Escape
+    xdotool windowfocus "$SWID" key Escape
+    sleep 0.5
+    # The list changed: leave without saving.
+    xdotool windowfocus "$WID" key Escape
+    sleep 0.8
+    xdotool key alt+n
+    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$APP" 2>/dev/null; then
+        echo "the editor did not end after the changes" >&2
+        exit 1
+    fi
+}
+change_tour 20
+
 if ((UPDATE_DOCS)); then
     mkdir -p "$ROOT/docs"
     cp "$OUT/5-moved-window.png" "$ROOT/docs/screenshot.png"
