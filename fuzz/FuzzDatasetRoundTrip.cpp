@@ -55,11 +55,22 @@ std::string DropSection(const std::string& strText, const std::string& strHead)
     return strResult;
 }
 
+/// Where the key line strKey (from its line feed) stands in section strHead of
+/// a written text: the lines of [Editor Specifics] before it may look alike.
+std::size_t FindInSection(const std::string& strText, const std::string& strHead,
+                          const std::string& strKey)
+{
+    const std::size_t nHead = strText.find("\n" + strHead + "\n");
+    if (nHead == std::string::npos)
+        return std::string::npos;
+    return strText.find(strKey, nHead + 1);
+}
+
 /// The base frequency as the InitEqual line of a written text gives it.
 bool WrittenBaseFrequency(const std::string& strText, int& nBaseNote, double& dBaseFreq)
 {
     const std::string strKey = "\nInitEqual = (";
-    const std::size_t nAt = strText.find(strKey);
+    const std::size_t nAt = FindInSection(strText, "[Functional Tuning]", strKey);
     if (nAt == std::string::npos)
         return false;
     const std::size_t nEnd = strText.find('\n', nAt + 1);
@@ -75,7 +86,7 @@ bool WrittenBaseFrequency(const std::string& strText, int& nBaseNote, double& dB
 bool WrittenExactBase(const std::string& strText, double& dBaseFreq)
 {
     const std::string strKey = "\nBaseFreq = ";
-    const std::size_t nAt = strText.find(strKey);
+    const std::size_t nAt = FindInSection(strText, "[Exact Tuning]", strKey);
     if (nAt == std::string::npos)
         return false;
     const std::size_t nEnd = strText.find('\n', nAt + 1);
