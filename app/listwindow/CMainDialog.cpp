@@ -25,6 +25,7 @@
 #include "app/listwindow/CUndoableCommand.h"
 #include "app/listwindow/IncomingFiles.h"
 #include "app/midimenu/CMidiTuningMenu.h"
+#include "app/newscale/CScaleMakerMenu.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CScalePlayPanel.h"
 #include "app/scalewindow/CScaleWindow.h"
@@ -173,10 +174,13 @@ bool CMainDialog::OnInitDialog()
     MakeUndoActions();
     m_pSystemMenu->addAction(m_pUndoAction);
     m_pSystemMenu->addAction(m_pRedoAction);
+    m_pMakerMenu = new CScaleMakerMenu(*this);
+    m_pMakerMenu->AddNewScaleTo(m_pSystemMenu);
     m_pSystemMenu->addSeparator();
     QAction* pShowScale = m_pSystemMenu->addAction(QStringLiteral("Show &scale…\tF3"));
     pShowScale->setObjectName(QStringLiteral("showScaleAction"));
     connect(pShowScale, &QAction::triggered, this, [this] { OnShowScale(); });
+    m_pMakerMenu->AddLayoutTo(m_pSystemMenu);
     // The menu ends with the About entry, as the window menu does.
     m_pMidiMenu = new CMidiTuningMenu(
         *this, m_Document, [this] { return m_list->GetCurSel(); }, m_Prompts);

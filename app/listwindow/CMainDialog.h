@@ -27,6 +27,7 @@ namespace quenbar
 class CDocumentCommand;
 class CMidiTuningMenu;
 class CScaleListBox;
+class CScaleMakerMenu;
 class CScaleWindow;
 class IUserPrompts;
 
@@ -97,6 +98,8 @@ public:
     QMenu* m_pSystemMenu = nullptr;
     /// Its MIDI entries: send to a port, export a MIDI tuning file.
     CMidiTuningMenu* m_pMidiMenu = nullptr;
+    /// Its entries that make scales: "New scale…", "Lay across channels…".
+    CScaleMakerMenu* m_pMakerMenu = nullptr;
     QPushButton* m_pOpenButton = nullptr;   ///< 1001
     QPushButton* m_pAddButton = nullptr;    ///< 1006
     QPushButton* m_pEditButton = nullptr;   ///< 1009, the default button

@@ -210,12 +210,13 @@ TEST_F(ScaleWindowTest, ContextMenuEntryAboveAboutOpensIt)
         std::find_if(lstActions.begin(), lstActions.end(),
                      [](QAction* pAction) { return pAction->text().startsWith("Show &scale…"); });
     ASSERT_NE(itShow, lstActions.end());
-    // Undo and Redo come first, then a separator.
-    ASSERT_GE(lstActions.size(), 4);
+    // Undo, Redo and New scale come first, then a separator.
+    ASSERT_GE(lstActions.size(), 5);
     EXPECT_EQ(lstActions[0]->objectName(), QStringLiteral("undoAction"));
     EXPECT_EQ(lstActions[1]->objectName(), QStringLiteral("redoAction"));
-    EXPECT_TRUE(lstActions[2]->isSeparator());
-    EXPECT_EQ(itShow, lstActions.begin() + 3);
+    EXPECT_EQ(lstActions[2]->objectName(), QStringLiteral("newScaleAction"));
+    EXPECT_TRUE(lstActions[3]->isSeparator());
+    EXPECT_EQ(itShow, lstActions.begin() + 4);
     EXPECT_EQ(lstActions.back()->data().toUInt(), 0x0010u); // About stays last
     (*itShow)->trigger();
     ASSERT_NE(Window(), nullptr);

@@ -1,0 +1,527 @@
+#include "app/newscale/CNewScaleDialog.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/common/TextBytes.h"
+#include "app/newscale/CScalePreview.h"
+#include "app/scalewindow/CNoteTableView.h"
+#include "generate/CInterval.h"
+#include "generate/GenerateLimits.h"
+#include "generate/MosSizes.h"
+#include "generate/TemperamentPresets.h"
+
+namespace quenbar
+{
+namespace
+{
+// Chains longer than the keys of a keyboard offer no size worth choosing.
+constexpr int MOS_LIMIT = 128;
+const QString REFERENCE_FREQ = QStringLiteral("440");
+const char FAULTY[] = "faulty";
+
+QLineEdit* MakeEdit(QWidget* pParent, const char* pszName, const QString& strText)
+{
+    auto* pEdit = new QLineEdit(strText, pParent);
+    pEdit->setObjectName(QLatin1String(pszName));
+    return pEdit;
+}
+
+QFormLayout* MakeForm(QWidget* pPage)
+{
+    auto* pForm = new QFormLayout(pPage);
+    pForm->setContentsMargins(0, 0, 0, 0);
+    pForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return pForm;
+}
+
+QLabel* AddRow(QFormLayout* pForm, const QString& strLabel, QWidget* pField)
+{
+    auto* pLabel = new QLabel(strLabel);
+    pLabel->setBuddy(pField);
+    pForm->addRow(pLabel, pField);
+    return pLabel;
+}
+
+// A whole number within nLow..nHigh; false with a sentence naming the field.
+bool ReadWhole(const QLineEdit* pEdit, const QString& strField, long long nLow, long long nHigh,
+               long long& nValue, QString& strError)
+{
+    const QString strText = pEdit->text().trimmed();
+    bool bOk = false;
+    nValue = strText.toLongLong(&bOk);
+    if (!bOk)
+    {
+        strError = strField + QStringLiteral(": \"") + strText +
+                   QStringLiteral("\" is not a whole number.");
+        return false;
+    }
+    if (nValue < nLow || nValue > nHigh)
+    {
+        strError = strField + QStringLiteral(": ") + QString::number(nValue) +
+                   QStringLiteral(" is not within ") + QString::number(nLow) +
+                   QStringLiteral(" to ") + QString::number(nHigh) + QLatin1Char('.');
+        return false;
+    }
+    return true;
+}
+
+bool ReadFrequency(const QLineEdit* pEdit, double& dValue, QString& strError)
+{
+    const QString strText = pEdit->text().trimmed();
+    bool bOk = false;
+    dValue = QLocale::c().toDouble(strText, &bOk);
+    if (!bOk || !(dValue > 0.0))
+    {
+        strError = QStringLiteral("Frequency: \"") + strText +
+                   QStringLiteral("\" is not a frequency in Hz, such as 261.6255653.");
+        return false;
+    }
+    return true;
+}
+
+bool StartsWith(const std::string& strText, const char* pszPrefix)
+{
+    return strText.rfind(pszPrefix, 0) == 0;
+}
+} // namespace
+
+CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("newScaleDialog"));
+    setWindowTitle(tr("New scale"));
+    setSizeGripEnabled(true);
+    setStyleSheet(QStringLiteral("QLineEdit[faulty=\"true\"] { border: 2px solid #c00000; }"));
+    const CScaleRecipe Defaults;
+
+    m_pGeneratorBox = new QComboBox(this);
+    m_pGeneratorBox->setObjectName(QStringLiteral("generatorBox"));
+    m_pGeneratorBox->addItems({tr("Equal division"), tr("Interval list"), tr("Harmonic series"),
+                               tr("Rank-2 chain of a generator"), tr("Historical tuning")});
+    m_pPages = new QStackedWidget(this);
+    m_pPages->addWidget(MakeEqualPage());
+    m_pPages->addWidget(MakeIntervalsPage());
+    m_pPages->addWidget(MakeHarmonicsPage());
+    m_pPages->addWidget(MakeRank2Page());
+    m_pPages->addWidget(MakePresetPage());
+
+    auto* pGeneratorForm = new QFormLayout;
+    pGeneratorForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    AddRow(pGeneratorForm, tr("&Generator:"), m_pGeneratorBox);
+
+    auto* pPlacement = new QGroupBox(tr("Placement"), this);
+    auto* pPlacementForm = new QFormLayout(pPlacement);
+    m_pBaseKeyEdit = MakeEdit(this, "baseKeyEdit", QString::number(Defaults.m_nBaseKey));
+    m_pReferenceBox = new QCheckBox(tr("&Reference key:"), this);
+    m_pReferenceBox->setObjectName(QStringLiteral("referenceBox"));
+    m_pReferenceKeyEdit = MakeEdit(this, "referenceKeyEdit", QStringLiteral("69"));
+    m_pReferenceKeyEdit->setEnabled(false);
+    m_pFreqEdit = MakeEdit(this, "freqEdit", QString::number(Defaults.m_dBaseFreq, 'g', 10));
+    AddRow(pPlacementForm, tr("Degree 0 on &key:"), m_pBaseKeyEdit);
+    pPlacementForm->addRow(m_pReferenceBox, m_pReferenceKeyEdit);
+    AddRow(pPlacementForm, tr("&Frequency (Hz):"), m_pFreqEdit);
+    auto* pPlacementHint =
+        new QLabel(tr("Degree 0 sounds the frequency; with a reference key, that key does."));
+    pPlacementHint->setWordWrap(true);
+    pPlacementForm->addRow(pPlacementHint);
+
+    auto* pNameForm = new QFormLayout;
+    pNameForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_pNameEdit = MakeEdit(this, "nameEdit", QString());
+    AddRow(pNameForm, tr("&Name:"), m_pNameEdit);
+
+    m_pErrorLabel = new QLabel(this);
+    m_pErrorLabel->setObjectName(QStringLiteral("errorLabel"));
+    m_pErrorLabel->setWordWrap(true);
+    m_pErrorLabel->setTextFormat(Qt::PlainText);
+    m_pErrorLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_pNoteLabel = new QLabel(this);
+    m_pNoteLabel->setObjectName(QStringLiteral("noteLabel"));
+    m_pNoteLabel->setWordWrap(true);
+    m_pNoteLabel->setTextFormat(Qt::PlainText);
+
+    auto* pFields = new QVBoxLayout;
+    pFields->addLayout(pGeneratorForm);
+    pFields->addWidget(m_pPages);
+    pFields->addWidget(pPlacement);
+    pFields->addLayout(pNameForm);
+    pFields->addWidget(m_pErrorLabel);
+    pFields->addWidget(m_pNoteLabel);
+    pFields->addStretch(1);
+    auto* pFieldsWidget = new QWidget(this);
+    pFieldsWidget->setLayout(pFields);
+    const int nFieldsWidth = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 26;
+    pFieldsWidget->setFixedWidth(nFieldsWidth);
+
+    m_pPreview = new CScalePreview(this);
+
+    m_pAddButton = new QPushButton(tr("&Add"), this);
+    m_pAddButton->setObjectName(QStringLiteral("addButton"));
+    m_pAddButton->setDefault(true);
+    m_pCancelButton = new QPushButton(tr("&Cancel"), this);
+    m_pCancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_pCancelButton->setAutoDefault(false);
+    auto* pButtons = new QDialogButtonBox(this);
+    pButtons->addButton(m_pAddButton, QDialogButtonBox::AcceptRole);
+    pButtons->addButton(m_pCancelButton, QDialogButtonBox::RejectRole);
+    connect(m_pAddButton, &QPushButton::clicked, this,
+            [this]
+            {
+                if (IsValid())
+                    accept();
+            });
+    connect(m_pCancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* pTop = new QHBoxLayout;
+    pTop->addWidget(pFieldsWidget);
+    pTop->addWidget(m_pPreview, 1);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pTop, 1);
+    pLayout->addWidget(pButtons);
+
+    // Every field shows its scale at once.
+    const auto fnUpdate = [this] { Update(); };
+    for (QLineEdit* pEdit : findChildren<QLineEdit*>())
+        connect(pEdit, &QLineEdit::textChanged, this, fnUpdate);
+    for (QComboBox* pBox : {m_pGeneratorBox, m_pPresetBox})
+        connect(pBox, &QComboBox::currentIndexChanged, this, fnUpdate);
+    connect(m_pSubharmonicBox, &QCheckBox::toggled, this, fnUpdate);
+    connect(m_pReferenceBox, &QCheckBox::toggled, this,
+            [this](bool bReference) { ToggleReference(bReference); });
+    connect(m_pGeneratorBox, &QComboBox::currentIndexChanged, m_pPages,
+            &QStackedWidget::setCurrentIndex);
+    connect(m_pMosBox, &QComboBox::activated, this,
+            [this](int nIndex)
+            {
+                const int nNotes = m_pMosBox->itemData(nIndex).toInt();
+                if (nNotes > 0)
+                    ChooseChainSize(nNotes);
+            });
+
+    QSize Size(nFieldsWidth + m_pPreview->m_pTable->PreferredWidth() +
+                   fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40,
+               fontMetrics().height() * 40);
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        Size = Size.boundedTo(pScreen->availableSize() * 0.9);
+    resize(Size);
+    Update();
+}
+
+QWidget* CNewScaleDialog::MakeEqualPage()
+{
+    const CScaleRecipe Defaults;
+    auto* pPage = new QWidget(this);
+    QFormLayout* pForm = MakeForm(pPage);
+    m_pStepsEdit = MakeEdit(pPage, "stepsEdit", QString::number(Defaults.m_nSteps));
+    m_pStepSizeEdit = MakeEdit(pPage, "stepSizeEdit", QString());
+    m_pStepSizeEdit->setPlaceholderText(tr("instead of a number of steps"));
+    m_pEqualPeriodEdit =
+        MakeEdit(pPage, "equalPeriodEdit", QString::fromStdString(Defaults.m_strPeriod));
+    AddRow(pForm, tr("&Steps:"), m_pStepsEdit);
+    AddRow(pForm, tr("Step si&ze:"), m_pStepSizeEdit);
+    AddRow(pForm, tr("P&eriod:"), m_pEqualPeriodEdit);
+    return pPage;
+}
+
+QWidget* CNewScaleDialog::MakeIntervalsPage()
+{
+    auto* pPage = new QWidget(this);
+    QFormLayout* pForm = MakeForm(pPage);
+    m_pIntervalsEdit =
+        MakeEdit(pPage, "intervalsEdit", QStringLiteral("9/8 5/4 4/3 3/2 5/3 15/8 2/1"));
+    AddRow(pForm, tr("&Intervals:"), m_pIntervalsEdit);
+    auto* pHint = new QLabel(tr("Cents with a dot (701.955), ratios (3/2), steps (7\\12); "
+                                "the last one is the period."));
+    pHint->setWordWrap(true);
+    pForm->addRow(pHint);
+    return pPage;
+}
+
+QWidget* CNewScaleDialog::MakeHarmonicsPage()
+{
+    const CScaleRecipe Defaults;
+    auto* pPage = new QWidget(this);
+    QFormLayout* pForm = MakeForm(pPage);
+    m_pLowEdit = MakeEdit(pPage, "lowEdit", QString::number(Defaults.m_nLow));
+    m_pHighEdit = MakeEdit(pPage, "highEdit", QString::number(Defaults.m_nHigh));
+    m_pSubharmonicBox = new QCheckBox(tr("Su&bharmonics (the mirror image)"), pPage);
+    m_pSubharmonicBox->setObjectName(QStringLiteral("subharmonicBox"));
+    AddRow(pForm, tr("&Lowest harmonic:"), m_pLowEdit);
+    AddRow(pForm, tr("&Highest harmonic:"), m_pHighEdit);
+    pForm->addRow(m_pSubharmonicBox);
+    return pPage;
+}
+
+QWidget* CNewScaleDialog::MakeRank2Page()
+{
+    const CScaleRecipe Defaults;
+    auto* pPage = new QWidget(this);
+    QFormLayout* pForm = MakeForm(pPage);
+    m_pGeneratorEdit =
+        MakeEdit(pPage, "generatorEdit", QString::fromStdString(Defaults.m_strGenerator));
+    m_pRank2PeriodEdit =
+        MakeEdit(pPage, "rank2PeriodEdit", QString::fromStdString(Defaults.m_strPeriod));
+    m_pUpEdit = MakeEdit(pPage, "upEdit", QString::number(Defaults.m_nUp));
+    m_pDownEdit = MakeEdit(pPage, "downEdit", QString::number(Defaults.m_nDown));
+    m_pMosBox = new QComboBox(pPage);
+    m_pMosBox->setObjectName(QStringLiteral("mosBox"));
+    AddRow(pForm, tr("Genera&tor:"), m_pGeneratorEdit);
+    AddRow(pForm, tr("P&eriod:"), m_pRank2PeriodEdit);
+    AddRow(pForm, tr("&Steps up:"), m_pUpEdit);
+    AddRow(pForm, tr("Steps d&own:"), m_pDownEdit);
+    AddRow(pForm, tr("&MOS sizes:"), m_pMosBox);
+    m_pMosBox->setToolTip(tr("Chain sizes whose steps come in two sizes only"));
+    return pPage;
+}
+
+QWidget* CNewScaleDialog::MakePresetPage()
+{
+    auto* pPage = new QWidget(this);
+    QFormLayout* pForm = MakeForm(pPage);
+    m_pPresetBox = new QComboBox(pPage);
+    m_pPresetBox->setObjectName(QStringLiteral("presetBox"));
+    for (const CTemperamentPreset& Preset : TemperamentPresets())
+        m_pPresetBox->addItem(QString::fromUtf8(Preset.m_pszDescription),
+                              QString::fromLatin1(Preset.m_pszName));
+    m_pPresetBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pPresetBox->setMinimumContentsLength(12);
+    AddRow(pForm, tr("&Tuning:"), m_pPresetBox);
+    return pPage;
+}
+
+bool CNewScaleDialog::ReadFields(CScaleRecipe& Recipe, QString& strError, QWidget*& pFaulty) const
+{
+    long long nValue = 0;
+    const auto fnWhole = [&](QLineEdit* pEdit, const QString& strField, long long nLow,
+                             long long nHigh) -> bool
+    {
+        if (ReadWhole(pEdit, strField, nLow, nHigh, nValue, strError))
+            return true;
+        pFaulty = pEdit;
+        return false;
+    };
+    switch (m_pGeneratorBox->currentIndex())
+    {
+    case PAGE_EQUAL:
+        Recipe.m_eGenerator = EGenerator::EQUAL;
+        Recipe.m_strStep = EncodeUserText(m_pStepSizeEdit->text().trimmed());
+        Recipe.m_strPeriod = EncodeUserText(m_pEqualPeriodEdit->text().trimmed());
+        if (Recipe.m_strStep.empty())
+        {
+            if (!fnWhole(m_pStepsEdit, tr("Steps"), 1, MAX_PERIOD_DEGREES))
+                return false;
+            Recipe.m_nSteps = static_cast<int>(nValue);
+        }
+        break;
+    case PAGE_INTERVALS:
+        Recipe.m_eGenerator = EGenerator::INTERVALS;
+        Recipe.m_strIntervals = EncodeUserText(m_pIntervalsEdit->text());
+        break;
+    case PAGE_HARMONICS:
+        Recipe.m_eGenerator =
+            m_pSubharmonicBox->isChecked() ? EGenerator::SUBHARMONICS : EGenerator::HARMONICS;
+        if (!fnWhole(m_pLowEdit, tr("Lowest harmonic"), 1, INT32_MAX))
+            return false;
+        Recipe.m_nLow = nValue;
+        if (!fnWhole(m_pHighEdit, tr("Highest harmonic"), Recipe.m_nLow + 1,
+                     Recipe.m_nLow + MAX_PERIOD_DEGREES))
+            return false;
+        Recipe.m_nHigh = nValue;
+        break;
+    case PAGE_RANK2:
+        Recipe.m_eGenerator = EGenerator::RANK2;
+        Recipe.m_strGenerator = EncodeUserText(m_pGeneratorEdit->text().trimmed());
+        Recipe.m_strPeriod = EncodeUserText(m_pRank2PeriodEdit->text().trimmed());
+        if (!fnWhole(m_pUpEdit, tr("Steps up"), 0, MAX_CHAIN_STEPS))
+            return false;
+        Recipe.m_nUp = static_cast<int>(nValue);
+        if (!fnWhole(m_pDownEdit, tr("Steps down"), 0, MAX_CHAIN_STEPS))
+            return false;
+        Recipe.m_nDown = static_cast<int>(nValue);
+        break;
+    default:
+        Recipe.m_eGenerator = EGenerator::PRESET;
+        Recipe.m_strPreset = m_pPresetBox->currentData().toString().toStdString();
+        break;
+    }
+    if (!fnWhole(m_pBaseKeyEdit, tr("Degree 0 on key"), 0, 127))
+        return false;
+    Recipe.m_nBaseKey = static_cast<int>(nValue);
+    double dFreq = 0.0;
+    if (m_pReferenceBox->isChecked())
+    {
+        if (!fnWhole(m_pReferenceKeyEdit, tr("Reference key"), 0, 127))
+            return false;
+        Recipe.m_nReferenceKey = static_cast<int>(nValue);
+    }
+    if (!ReadFrequency(m_pFreqEdit, dFreq, strError))
+    {
+        pFaulty = m_pFreqEdit;
+        return false;
+    }
+    if (m_pReferenceBox->isChecked())
+        Recipe.m_dReferenceFreq = dFreq;
+    else
+        Recipe.m_dBaseFreq = dFreq;
+    Recipe.m_strName = EncodeUserText(m_pNameEdit->text().trimmed());
+    return true;
+}
+
+QWidget* CNewScaleDialog::FieldOfError(const std::string& strError) const
+{
+    switch (m_pGeneratorBox->currentIndex())
+    {
+    case PAGE_EQUAL:
+        if (StartsWith(strError, "Step:") || StartsWith(strError, "A step") ||
+            StartsWith(strError, "The step"))
+            return m_pStepSizeEdit;
+        if (StartsWith(strError, "Period:") || strError.find("period") != std::string::npos)
+            return m_pEqualPeriodEdit;
+        return m_pStepsEdit;
+    case PAGE_INTERVALS:
+        return m_pIntervalsEdit;
+    case PAGE_HARMONICS:
+        return m_pLowEdit;
+    case PAGE_RANK2:
+        if (StartsWith(strError, "Period:") || strError.find("period") != std::string::npos)
+            return m_pRank2PeriodEdit;
+        return m_pGeneratorEdit;
+    default:
+        break;
+    }
+    if (strError.find("frequency") != std::string::npos)
+        return m_pFreqEdit;
+    return nullptr;
+}
+
+QString CNewScaleDialog::ErrorText() const
+{
+    return m_strError;
+}
+
+void CNewScaleDialog::Update()
+{
+    CScaleRecipe Recipe;
+    QString strError;
+    QWidget* pFaulty = nullptr;
+    m_Made = CMadeScale();
+    if (ReadFields(Recipe, strError, pFaulty))
+    {
+        m_Made = Recipe.Make();
+        if (!m_Made.m_bOk)
+        {
+            strError = DecodeFileText(m_Made.m_strError);
+            pFaulty = FieldOfError(m_Made.m_strError);
+        }
+    }
+    m_Recipe = Recipe;
+    m_strError = strError;
+    MarkFaulty(pFaulty);
+    m_pErrorLabel->setText(strError);
+    m_pErrorLabel->setVisible(!strError.isEmpty());
+    m_pNoteLabel->setText(m_Made.m_bOk ? DecodeFileText(m_Made.m_strNote) : QString());
+    m_pNoteLabel->setVisible(!m_pNoteLabel->text().isEmpty());
+    m_pAddButton->setEnabled(m_Made.m_bOk);
+    if (m_Made.m_bOk)
+    {
+        const QString strName = DecodeFileText(m_Made.m_Dataset.m_strName);
+        m_pNameEdit->setPlaceholderText(DecodeFileText(Recipe.MakeName()));
+        m_pPreview->ShowDataset(&m_Made.m_Dataset, strName);
+    }
+    else
+        m_pPreview->ShowDataset(nullptr, QString());
+    UpdateMosSizes();
+}
+
+void CNewScaleDialog::UpdateMosSizes()
+{
+    const QSignalBlocker Blocker(m_pMosBox);
+    m_pMosBox->clear();
+    std::string strWhy;
+    const std::optional<CInterval> Generator = CInterval::Parse(m_Recipe.m_strGenerator, strWhy);
+    const std::optional<CInterval> Period = CInterval::Parse(m_Recipe.m_strPeriod, strWhy);
+    if (m_Recipe.m_eGenerator != EGenerator::RANK2 || !Generator || !Period)
+        return;
+    const int nNotes = m_Recipe.m_nUp + m_Recipe.m_nDown + 1;
+    for (const int nSize : MosSizes(*Generator, *Period, MOS_LIMIT))
+    {
+        m_pMosBox->addItem(tr("%1 notes").arg(nSize), nSize);
+        if (nSize == nNotes)
+            m_pMosBox->setCurrentIndex(m_pMosBox->count() - 1);
+    }
+    if (m_pMosBox->findData(nNotes) < 0)
+    {
+        // The chain as it stands, first: choosing it changes nothing.
+        m_pMosBox->insertItem(0, tr("%1 notes (no MOS)").arg(nNotes), 0);
+        m_pMosBox->setCurrentIndex(0);
+    }
+}
+
+void CNewScaleDialog::ChooseChainSize(int nNotes)
+{
+    bool bOk = false;
+    int nDown = m_pDownEdit->text().trimmed().toInt(&bOk);
+    if (!bOk || nDown < 0)
+        nDown = 0;
+    nDown = std::min(nDown, nNotes - 1);
+    int nUp = nNotes - 1 - nDown;
+    if (nUp > MAX_CHAIN_STEPS)
+    {
+        nUp = MAX_CHAIN_STEPS;
+        nDown = nNotes - 1 - nUp;
+    }
+    {
+        const QSignalBlocker Blocker(m_pUpEdit);
+        m_pUpEdit->setText(QString::number(nUp));
+    }
+    m_pDownEdit->setText(QString::number(nDown));
+    Update();
+}
+
+void CNewScaleDialog::MarkFaulty(QWidget* pField)
+{
+    if (m_pFaultyField == pField)
+        return;
+    for (QWidget* pWidget : {m_pFaultyField, pField})
+    {
+        if (pWidget == nullptr)
+            continue;
+        pWidget->setProperty(FAULTY, pWidget == pField);
+        pWidget->style()->unpolish(pWidget);
+        pWidget->style()->polish(pWidget);
+    }
+    m_pFaultyField = pField;
+}
+
+void CNewScaleDialog::ToggleReference(bool bReference)
+{
+    m_pReferenceKeyEdit->setEnabled(bReference);
+    // The usual frequency of what the field now tunes: A4 for the reference
+    // key, middle C for degree 0; a frequency the user typed stays.
+    const QString strBase = QString::number(DEFAULT_PLACEMENT_FREQ, 'g', 10);
+    const QString strText = m_pFreqEdit->text().trimmed();
+    if (bReference && strText == strBase)
+        m_pFreqEdit->setText(REFERENCE_FREQ);
+    else if (!bReference && strText == REFERENCE_FREQ)
+        m_pFreqEdit->setText(strBase);
+    Update();
+}
+} // namespace quenbar

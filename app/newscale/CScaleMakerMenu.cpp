@@ -1,0 +1,96 @@
+#include "app/newscale/CScaleMakerMenu.h"
+
+#include <list>
+#include <memory>
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/listwindow/CMainDialog.h"
+#include "app/newscale/CChannelLayoutDialog.h"
+#include "app/newscale/CNewScaleDialog.h"
+#include "document/CAddScalesCommand.h"
+#include "document/CommandText.h"
+
+namespace quenbar
+{
+CScaleMakerMenu::CScaleMakerMenu(CMainDialog& Window) : QObject(&Window), m_Window(Window)
+{
+    m_pNewScaleAction = new QAction(tr("&New scale…"), &Window);
+    m_pNewScaleAction->setObjectName(QStringLiteral("newScaleAction"));
+    m_pLayoutAction = new QAction(tr("&Lay across channels…"), &Window);
+    m_pLayoutAction->setObjectName(QStringLiteral("layAcrossChannelsAction"));
+    m_pNewScaleAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_pLayoutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    // On the window too, so that the keys work while the menu is closed.
+    for (QAction* pAction : {m_pNewScaleAction, m_pLayoutAction})
+    {
+        pAction->setShortcutContext(Qt::WindowShortcut);
+        Window.addAction(pAction);
+    }
+    connect(m_pNewScaleAction, &QAction::triggered, this, [this] { OnNewScale(); });
+    connect(m_pLayoutAction, &QAction::triggered, this, [this] { OnLayAcrossChannels(); });
+}
+
+void CScaleMakerMenu::AddNewScaleTo(QMenu* pMenu)
+{
+    pMenu->addAction(m_pNewScaleAction);
+}
+
+void CScaleMakerMenu::AddLayoutTo(QMenu* pMenu)
+{
+    pMenu->addAction(m_pLayoutAction);
+    connect(pMenu, &QMenu::aboutToShow, this,
+            [this] { m_pLayoutAction->setEnabled(m_Window.GetSelectedDataset() != nullptr); });
+}
+
+void CScaleMakerMenu::OnNewScale()
+{
+    if (m_pNewScaleDialog == nullptr)
+    {
+        // Kept while the window lives, so that it opens again as it was left.
+        m_pNewScaleDialog = new CNewScaleDialog(&m_Window);
+        connect(m_pNewScaleDialog, &QDialog::accepted, this, [this] { AddNewScale(); });
+    }
+    m_pNewScaleDialog->Update();
+    m_pNewScaleDialog->open();
+    m_pNewScaleDialog->raise();
+    m_pNewScaleDialog->activateWindow();
+}
+
+void CScaleMakerMenu::OnLayAcrossChannels()
+{
+    const CScaleDataset* pSelected = m_Window.GetSelectedDataset();
+    if (pSelected == nullptr)
+        return;
+    if (m_pLayoutDialog == nullptr)
+    {
+        m_pLayoutDialog = new CChannelLayoutDialog(&m_Window);
+        connect(m_pLayoutDialog, &QDialog::accepted, this, [this] { AddLayout(); });
+    }
+    m_pLayoutDialog->SetBase(*pSelected);
+    m_pLayoutDialog->open();
+    m_pLayoutDialog->raise();
+    m_pLayoutDialog->activateWindow();
+}
+
+void CScaleMakerMenu::AddNewScale()
+{
+    if (!m_pNewScaleDialog->IsValid())
+        return;
+    const CScaleDataset& Dataset = m_pNewScaleDialog->Made().m_Dataset;
+    std::list<CScaleDataset> lstNew{Dataset};
+    m_Window.Execute(std::make_unique<CAddScalesCommand>(
+        m_Window.Document().GetCount(), std::move(lstNew), NamedCommandText("Add", Dataset)));
+}
+
+void CScaleMakerMenu::AddLayout()
+{
+    if (!m_pLayoutDialog->IsValid())
+        return;
+    std::list<CScaleDataset> lstCopies = m_pLayoutDialog->Result().m_lstDatasets;
+    m_Window.Execute(std::make_unique<CAddScalesCommand>(
+        m_Window.Document().GetCount(), std::move(lstCopies),
+        NamedCommandText("Lay", m_pLayoutDialog->Base()) + " across channels"));
+}
+} // namespace quenbar
