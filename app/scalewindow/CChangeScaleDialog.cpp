@@ -1,9 +1,11 @@
 #include "app/scalewindow/CChangeScaleDialog.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,7 +91,17 @@ CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, const std::list<CSc
     pRow->insertWidget(std::max(0, pRow->count() - 1), m_pOpenButton);
     connect(m_pOpenButton, &QPushButton::clicked, this, &CChangeScaleDialog::Open);
     connect(&Window, &CScaleWindow::DatasetShown, this, &CChangeScaleDialog::Refresh);
+    // The Scale window stops following the list while it is hidden, and so
+    // would this one.
+    Window.installEventFilter(this);
     Refresh();
+}
+
+bool CChangeScaleDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == &m_Window && pEvent->type() == QEvent::Hide)
+        hide();
+    return QDialog::eventFilter(pWatched, pEvent);
 }
 
 CChangeScaleDialog::~CChangeScaleDialog() = default;
@@ -181,8 +193,10 @@ void CChangeScaleDialog::Commit(const CScaleDataset& Changed, const std::string&
     const CScaleDataset* pCurrent = Current();
     const int nIndex = m_fnIndex();
     // A change that changes nothing (a just scale approximated by ratios)
-    // is no step to undo.
-    if (pCurrent == nullptr || nIndex < 0 || Changed == *pCurrent)
+    // is no step to undo; and a change is made only to the scale it was
+    // worked out from.
+    if (pCurrent == nullptr || nIndex < 0 || nIndex >= static_cast<int>(m_Scales.size()) ||
+        Changed == *pCurrent || !(*std::next(m_Scales.begin(), nIndex) == *pCurrent))
         return;
     m_fnExecute(std::make_unique<CReplaceScaleCommand>(nIndex, Changed,
                                                        NamedCommandText(strVerb, *pCurrent)));

@@ -76,6 +76,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void Refresh();

@@ -60,7 +60,8 @@ void CScalePlayer::UseAudio(EAudio eAudio)
 
 void CScalePlayer::SetScales(const std::list<CScaleDataset>& lstScales, const CScaleDataset* pShown)
 {
-    m_pEngine->SetTables(MakeChannelTables(lstScales, pShown));
+    m_Tables = MakeChannelTables(lstScales, pShown);
+    m_pEngine->SetTables(m_Tables);
 }
 
 void CScalePlayer::SetStatus(const QString& strStatus)

@@ -17,6 +17,7 @@
 
 #include "midi/CMidiPortInfo.h"
 #include "scale/Scale.h"
+#include "sound/CChannelTables.h"
 
 namespace quenbar
 {
@@ -59,6 +60,8 @@ public:
     /// New tables from the list and the scale shown; notes that sound go on
     /// and end normally.
     void SetScales(const std::list<CScaleDataset>& lstScales, const CScaleDataset* pShown);
+    /// The tables last handed to the synthesizer.
+    const CChannelTables& Tables() const { return m_Tables; }
 
     /// The editor's keys: a key held down and let go.
     void NoteOn(int nKey);
@@ -101,5 +104,6 @@ private:
     int m_nRunStep = -1;
     int m_nRunNote = -1;
     std::vector<int> m_vnClickedNotes;
+    CChannelTables m_Tables;
 };
 } // namespace quenbar

@@ -23,10 +23,14 @@
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CScalaTextEditor.h"
+#include "app/scalewindow/CScalePlayPanel.h"
+#include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/CWholeScaleChanges.h"
+#include "document/CReplaceScaleCommand.h"
 #include "generate/CScaleRecipe.h"
+#include "generate/ScaleChanges.h"
 
 namespace quenbar::test
 {
@@ -393,6 +397,42 @@ TEST_F(ChangeScaleTest, TheWindowFitsAScreenOf1600By1000)
     EXPECT_LE(m_pChange->width(), 1600);
     EXPECT_LE(m_pChange->height(), 1000);
     EXPECT_LE(m_pWindow->minimumSizeHint().width(), 1600) << "the Scale window's buttons";
+}
+
+TEST_F(ChangeScaleTest, ThePlayerFollowsTheListWhileTheScaleWindowIsHidden)
+{
+    Open(JustMajor());
+    auto* pPanel = m_pWindow->findChild<CScalePlayPanel*>();
+    ASSERT_NE(pPanel, nullptr);
+    m_pWindow->hide();
+    EXPECT_FALSE(m_pChange->isVisible()) << "Change scale goes with the Scale window";
+
+    const CChangeResult Result = TransposeScale(Scale(1), CInterval::FromRatio(3, 2));
+    ASSERT_TRUE(Result.IsOk()) << Result.m_strError;
+    m_pDialog->Execute(
+        std::make_unique<CReplaceScaleCommand>(1, Result.m_Dataset, "Transpose \"Just major\""));
+    // Channels 2 and 3 play the changed scale from the next note on.
+    for (const int nChannel : {2, 3})
+    {
+        EXPECT_DOUBLE_EQ(pPanel->m_pPlayer->Tables().m_vTables[nChannel][60], Scale(1).m_vdFreq[60])
+            << "channel " << nChannel;
+    }
+    EXPECT_NEAR(KeyCents(60, 60), 0.0, 1e-9);
+    EXPECT_NEAR(Cents(pPanel->m_pPlayer->Tables().m_vTables[2][60] / 261.6255653), Cents(1.5),
+                1e-4);
+}
+
+TEST_F(ChangeScaleTest, AChangeWorkedOutFromAnotherScaleThanTheListHoldsIsNotMade)
+{
+    Open(JustMajor());
+    CScaleDataset Other = TwelveEqual();
+    // The list moved on while the hidden window kept the old scale.
+    m_pWindow->hide();
+    AlterScale(1, [](CScaleDataset& Dataset) { Dataset.m_vdFreq[60] *= 1.001; });
+    m_strBefore = SavedBytes();
+    m_pChange->Commit(Other, "Replace");
+    EXPECT_EQ(m_pDialog->UndoStack()->count(), 0);
+    EXPECT_TRUE(SavedBytes() == m_strBefore);
 }
 } // namespace
 } // namespace quenbar::test
