@@ -1,0 +1,116 @@
+// "Send changes live": after an edit, real-time single-note tuning changes of
+// just the changed keys reach a MIDI port of a JACK server of the test's own,
+// on the tuning program of the edited scale.
+
+#include <cmath>
+#include <set>
+
+#include <QCheckBox>
+#include <QTest>
+
+#include "CEditorFixture.h"
+#include "CJackServer.h"
+#include "app/scalewindow/CChangeScaleDialog.h"
+#include "app/scalewindow/CDegreeEditor.h"
+#include "app/scalewindow/CScaleWindow.h"
+#include "generate/CScaleRecipe.h"
+#include "generate/CScaleShape.h"
+#include "midi/CMidiOutput.h"
+#include "mts/FrequencyData.h"
+#include "mts/MtsDecoder.h"
+#include "tests/jack/CJackTestClient.h"
+
+namespace quenbar::test
+{
+namespace
+{
+class ChangeScaleLiveTest : public CEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEditorFixture::SetUp();
+        CJackServer::UseFreshName();
+        ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+        std::string strError;
+        ASSERT_TRUE(m_Receiver.Open("receiver", strError)) << strError;
+    }
+    void TearDown() override
+    {
+        m_Receiver.Close();
+        m_pDialog.reset();
+        m_Server.Stop();
+        CEditorFixture::TearDown();
+    }
+
+    CJackServer m_Server;
+    jack::test::CJackTestClient m_Receiver;
+};
+
+TEST_F(ChangeScaleLiveTest, AnEditedDegreeSendsJustItsKeysOnTheScalesProgram)
+{
+    // Scale 1 of the list, program 1, plays channel 2.
+    CScaleRecipe Recipe;
+    Recipe.m_eGenerator = EGenerator::INTERVALS;
+    Recipe.m_strIntervals = "9/8 5/4 4/3 3/2 5/3 15/8 2/1";
+    CScaleDataset Just = Recipe.Make().m_Dataset;
+    ASSERT_TRUE(Just.SetChannelAssignment("2"));
+    CScaleDataset Equal;
+    ASSERT_TRUE(Equal.SetChannelAssignment("1"));
+    SetDatasets({Equal, Just}, 1);
+    m_pDialog->show();
+    m_pDialog->OnShowScale();
+    auto* pChange = m_pDialog->ScaleWindow()->findChild<CChangeScaleDialog*>();
+    ASSERT_NE(pChange, nullptr);
+
+    midi::CMidiOutput Probe("probe");
+    std::optional<midi::CMidiPortInfo> optPort;
+    for (const midi::CMidiPortInfo& Port : Probe.ListPorts())
+    {
+        if (Port.m_eSystem == midi::EMidiSystem::JACK && Port.m_strName == m_Receiver.InputPort())
+            optPort = Port;
+    }
+    ASSERT_TRUE(optPort.has_value()) << "the receiver's port is not listed";
+    ASSERT_TRUE(pChange->SendLiveTo(*optPort));
+    ASSERT_NE(pChange->LiveSender(), nullptr);
+
+    const auto adBefore = mts::KeyFrequencies(Scale(1));
+    ASSERT_TRUE(pChange->m_pDegrees->SetDegree(4, QStringLiteral("680.0")));
+    // The keys of degree 4 whose bytes change: those far down or up stay at
+    // the ends of what the messages carry.
+    std::set<int> setWanted;
+    const CScaleShape Shape = CScaleShape::FromDataset(Scale(1));
+    const auto adAfter = mts::KeyFrequencies(Scale(1));
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        const auto k = static_cast<std::size_t>(nKey);
+        if (Shape.DegreeOfKey(nKey) == 4 &&
+            !(mts::EncodeFrequency(adBefore[k]) == mts::EncodeFrequency(adAfter[k])))
+            setWanted.insert(nKey);
+    }
+    ASSERT_GE(setWanted.size(), 10u);
+    // Each key takes four bytes; the head and end eight more.
+    const std::size_t nBytes = setWanted.size() * 4 + 8;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_Receiver.Received().size() >= nBytes; }, 20000))
+        << m_Receiver.Received().size() << " bytes received";
+
+    const mts::CDecodeResult Decoded = mts::DecodeMidiStream(m_Receiver.Received());
+    std::set<int> setSent;
+    for (const mts::CDecodedMessage& Message : Decoded.m_lstMessages)
+    {
+        ASSERT_EQ(Message.m_eKind, mts::EDecodedKind::NOTE_CHANGE);
+        EXPECT_TRUE(Message.m_bRealTime);
+        EXPECT_EQ(Message.m_nProgram, 1);
+        for (const auto& [nKey, dFreq] : Message.m_lstKeys)
+        {
+            setSent.insert(nKey);
+            EXPECT_NEAR(1200.0 *
+                            std::log2(dFreq / Scale(1).m_vdFreq[static_cast<std::size_t>(nKey)]),
+                        0.0, 0.01)
+                << "key " << nKey;
+        }
+    }
+    EXPECT_EQ(setSent, setWanted);
+}
+} // namespace
+} // namespace quenbar::test
