@@ -342,6 +342,9 @@ void CMainDialog::OnShowScale()
                            [this](std::unique_ptr<CDocumentCommand> pCommand)
                            { Execute(std::move(pCommand)); });
                        m_Document.AddObserver([pChange] { pChange->ListChanged(); });
+                       // Ctrl+Z and Ctrl+Y take back and redo there too.
+                       pChange->addAction(m_pUndoAction);
+                       pChange->addAction(m_pRedoAction);
                    }
                    m_pScaleWindow->ShowDataset(GetSelectedDataset());
                    m_pScaleWindow->show();

@@ -434,5 +434,18 @@ TEST_F(ChangeScaleTest, AChangeWorkedOutFromAnotherScaleThanTheListHoldsIsNotMad
     EXPECT_EQ(m_pDialog->UndoStack()->count(), 0);
     EXPECT_TRUE(SavedBytes() == m_strBefore);
 }
+
+TEST_F(ChangeScaleTest, CtrlZInChangeScaleTakesTheChangeBack)
+{
+    Open(JustMajor());
+    m_pChange->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pChange));
+    ASSERT_TRUE(m_pChange->m_pDegrees->SetDegree(1, QStringLiteral("10/9")));
+    ASSERT_TRUE(KeyIs(61, Cents(10.0 / 9)));
+    QTest::keyClick(m_pChange, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(SavedBytes() == m_strBefore);
+    QTest::keyClick(m_pChange, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(KeyIs(61, Cents(10.0 / 9)));
+}
 } // namespace
 } // namespace quenbar::test
