@@ -2,7 +2,8 @@
 // with Ctrl+Down, and opening a 10,000-scale multiple-scale file until the
 // list shows it, beside the core reading that file alone. Each case reports
 // the time per scale. Then the scale window on that list: opening it with F3
-// and following the selection, each until it has been painted.
+// and following the selection, each until it has been painted. Last, one
+// field of "New scale" changed until its table and picture show the new scale.
 
 #include <benchmark/benchmark.h>
 
@@ -13,12 +14,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include "VariedDatasets.h"
 #include "app/common/IUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
 #include "app/listwindow/CScaleListBox.h"
+#include "app/newscale/CNewScaleDialog.h"
+#include "app/newscale/CScalePreview.h"
+#include "app/scalewindow/CNoteTableModel.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "document/CReplaceListCommand.h"
 
@@ -217,6 +223,43 @@ void BM_ScaleWindowFollowsSelection(benchmark::State& State)
     Dialog.ScaleWindow()->hide();
 }
 BENCHMARK(BM_ScaleWindowFollowsSelection)->Unit(benchmark::kMillisecond);
+
+// The generator of a rank-2 chain of 12 notes typed anew in "New scale", a
+// meantone fifth and a Pythagorean one in turn: the scale is made, placed,
+// and shown in the note table and the picture, which are painted.
+void NewScaleFieldChange(benchmark::State& State, bool bPaint)
+{
+    quenbar::CNewScaleDialog Dialog;
+    Dialog.m_pGeneratorBox->setCurrentIndex(quenbar::CNewScaleDialog::PAGE_RANK2);
+    Dialog.m_pUpEdit->setText(QStringLiteral("8"));
+    Dialog.m_pDownEdit->setText(QStringLiteral("3"));
+    Dialog.show();
+    QApplication::processEvents();
+    bool bMeantone = true;
+    for (auto _ : State)
+    {
+        Dialog.m_pGeneratorEdit->setText(bMeantone ? QStringLiteral("696.578")
+                                                   : QStringLiteral("3/2"));
+        if (bPaint)
+            QApplication::processEvents();
+        bMeantone = !bMeantone;
+    }
+    const auto& vRows = Dialog.m_pPreview->m_pTableModel->Table().Rows();
+    if (!Dialog.IsValid() || vRows.size() != 128)
+        State.SkipWithError("the new scale is not shown");
+}
+void BM_NewScaleFieldChange(benchmark::State& State)
+{
+    NewScaleFieldChange(State, true);
+}
+BENCHMARK(BM_NewScaleFieldChange)->Unit(benchmark::kMillisecond);
+// The same without painting: making the scale and handing it to the table,
+// the picture and the player.
+void BM_NewScaleFieldChangeUnpainted(benchmark::State& State)
+{
+    NewScaleFieldChange(State, false);
+}
+BENCHMARK(BM_NewScaleFieldChangeUnpainted)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

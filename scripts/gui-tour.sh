@@ -5,8 +5,8 @@
 #
 #   bash scripts/gui-tour.sh [OUTPUT_FOLDER]      (default build/gui-tour)
 #   QUENBAR_BIN=path/to/quenbar bash scripts/gui-tour.sh
-#   bash scripts/gui-tour.sh --update-docs        also refresh docs/screenshot.png
-#                                                  and docs/scale-window.png
+#   bash scripts/gui-tour.sh --update-docs        also refresh docs/screenshot.png,
+#                                                  docs/scale-window.png and docs/new-scale.png
 #
 # The tour starts the editor with tests/app/data/tour.msf on its command line,
 # hovers a line for its tooltip, opens the same file through the real file box
@@ -289,9 +289,104 @@ change_tour() { # first-shot-number
 }
 change_tour 20
 
+# Making scales, on a screen of its own of 1600 x 1000: Ctrl+N opens "New
+# scale", a rank-2 chain of quarter-comma meantone fifths (8 up, 3 down) is
+# typed, seen and played with "Play scale", named and added; the list is saved
+# (the file carries the recipe); "Lay across channels…" (Ctrl+L) makes 8
+# copies, one Ctrl+Z takes all of them back, and as the list is then as
+# saved, Escape ends the program without a question. Every window and box
+# must fit that screen.
+fits_small_screen() { # window id, what it is
+    local size
+    size=$(frame_geometry "$1")
+    if ! echo "$size" | awk -F'[x+]' '{exit !($1 <= 1600 && $2 <= 1000 && $3 >= 0 && $4 >= 0 &&
+                                              $1 + $3 <= 1600 && $2 + $4 <= 1000)}'; then
+        echo "$2 ($size) does not fit a screen of 1600 x 1000" >&2
+        exit 1
+    fi
+}
+new_scale_tour() { # first-shot-number
+    local big_display=$DISPLAY n=$((N + 1))
+    while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+    export DISPLAY=:$n
+    Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    PIDS+=($!)
+    sleep 1
+    (cd "$WORK" && exec "$BIN" tour-scales.msf) >"$OUT/quenbar-$1.log" 2>&1 &
+    APP=$!
+    PIDS+=("$APP")
+    WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
+    sleep 1
+    fits_small_screen "$WID" "the main window"
+    xdotool windowfocus "$WID" key ctrl+n
+    NWID=$(xdotool search --sync --onlyvisible --name '^New scale$' | head -1)
+    sleep 0.5
+    fits_small_screen "$NWID" "the New scale dialog"
+    shot "$1-new-scale-opened" "$NWID"
+    # The generator box chosen by its first letter: the rank-2 chain.
+    xdotool windowfocus "$NWID" key alt+g r
+    xdotool key alt+t ctrl+a
+    xdotool type --delay 40 '696.578'
+    xdotool key alt+s ctrl+a
+    xdotool type --delay 40 '8'
+    xdotool key alt+o ctrl+a
+    xdotool type --delay 40 '3'
+    xdotool key alt+n ctrl+a
+    xdotool type --delay 40 'Quarter-comma meantone'
+    xdotool key alt+p
+    sleep 3
+    shot "$(($1 + 1))-new-scale-meantone" "$NWID"
+    xdotool key alt+a
+    sleep 0.5
+    if xdotool search --onlyvisible --name '^New scale$' >/dev/null; then
+        echo "Add did not close the New scale dialog" >&2
+        exit 1
+    fi
+    shot "$(($1 + 2))-meantone-added"
+    xdotool windowfocus "$WID" key alt+s
+    SAVEWID=$(xdotool search --sync --onlyvisible --name '^Save As$' | head -1)
+    sleep 0.5
+    fits_small_screen "$SAVEWID" "the save box"
+    xdotool type --delay 20 "$WORK/made.msf"
+    xdotool key Return
+    for _ in $(seq 50); do [[ -s "$WORK/made.msf" ]] && break; sleep 0.1; done
+    if ! grep -q 'Quarter-comma meantone' "$WORK/made.msf" ||
+        ! grep -q 'Quenbar.Generator' "$WORK/made.msf"; then
+        echo "the saved list lacks the new scale or its recipe" >&2
+        exit 1
+    fi
+    cp "$WORK/made.msf" "$OUT/made.msf"
+    sleep 0.5
+    xdotool windowfocus "$WID" key ctrl+l
+    LWID=$(xdotool search --sync --onlyvisible --name '^Lay across channels$' | head -1)
+    sleep 0.5
+    fits_small_screen "$LWID" "the Lay across channels dialog"
+    xdotool windowfocus "$LWID" key alt+l ctrl+a
+    xdotool type --delay 40 '8'
+    shot "$(($1 + 3))-lay-across-channels" "$LWID"
+    xdotool key alt+a
+    sleep 0.5
+    shot "$(($1 + 4))-laid-across-channels"
+    xdotool windowfocus "$WID" key ctrl+z
+    shot "$(($1 + 5))-layout-undone"
+    # The list is as saved again: Escape ends without asking.
+    xdotool windowfocus "$WID" key Escape
+    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$APP" 2>/dev/null; then
+        echo "the editor asked or stayed although the list was as saved" >&2
+        exit 1
+    fi
+    export DISPLAY=$big_display
+}
+new_scale_tour 30
+
 if ((UPDATE_DOCS)); then
     mkdir -p "$ROOT/docs"
     cp "$OUT/5-moved-window.png" "$ROOT/docs/screenshot.png"
     cp "$OUT/10-scale-window-1x-both.png" "$ROOT/docs/scale-window.png"
-    echo "updated docs/screenshot.png and docs/scale-window.png"
+    cp "$OUT/31-new-scale-meantone-window.png" "$ROOT/docs/new-scale.png"
+    echo "updated docs/screenshot.png, docs/scale-window.png and docs/new-scale.png"
 fi

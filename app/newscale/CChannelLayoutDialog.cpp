@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -95,7 +96,9 @@ CChannelLayoutDialog::CChannelLayoutDialog(QWidget* pParent)
     m_pErrorLabel->setObjectName(QStringLiteral("errorLabel"));
     m_pErrorLabel->setWordWrap(true);
     m_pErrorLabel->setTextFormat(Qt::PlainText);
-    m_pErrorLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
+    QPalette ErrorPalette = m_pErrorLabel->palette();
+    ErrorPalette.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
+    m_pErrorLabel->setPalette(ErrorPalette);
 
     m_pAddButton = new QPushButton(tr("&Add"), this);
     m_pAddButton->setObjectName(QStringLiteral("addButton"));

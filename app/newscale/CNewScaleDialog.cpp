@@ -1,6 +1,8 @@
 #include "app/newscale/CNewScaleDialog.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,11 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/common/TextBytes.h"
@@ -35,6 +37,8 @@ namespace
 constexpr int MOS_LIMIT = 128;
 const QString REFERENCE_FREQ = QStringLiteral("440");
 const char FAULTY[] = "faulty";
+const QColor FAULT_TEXT(0xc0, 0x00, 0x00);
+const QColor FAULT_BASE(0xff, 0xd8, 0xd8);
 
 QLineEdit* MakeEdit(QWidget* pParent, const char* pszName, const QString& strText)
 {
@@ -109,13 +113,15 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
     setObjectName(QStringLiteral("newScaleDialog"));
     setWindowTitle(tr("New scale"));
     setSizeGripEnabled(true);
-    setStyleSheet(QStringLiteral("QLineEdit[faulty=\"true\"] { border: 2px solid #c00000; }"));
     const CScaleRecipe Defaults;
 
     m_pGeneratorBox = new QComboBox(this);
     m_pGeneratorBox->setObjectName(QStringLiteral("generatorBox"));
     m_pGeneratorBox->addItems({tr("Equal division"), tr("Interval list"), tr("Harmonic series"),
-                               tr("Rank-2 chain of a generator"), tr("Historical tuning")});
+                               tr("Rank-2 chain"), tr("Historical tuning")});
+    // The boxes keep to the width of the fields' column, whatever their items.
+    m_pGeneratorBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pGeneratorBox->setMinimumContentsLength(12);
     m_pPages = new QStackedWidget(this);
     m_pPages->addWidget(MakeEqualPage());
     m_pPages->addWidget(MakeIntervalsPage());
@@ -152,7 +158,9 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
     m_pErrorLabel->setObjectName(QStringLiteral("errorLabel"));
     m_pErrorLabel->setWordWrap(true);
     m_pErrorLabel->setTextFormat(Qt::PlainText);
-    m_pErrorLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
+    QPalette ErrorPalette = m_pErrorLabel->palette();
+    ErrorPalette.setColor(QPalette::WindowText, FAULT_TEXT);
+    m_pErrorLabel->setPalette(ErrorPalette);
     m_pNoteLabel = new QLabel(this);
     m_pNoteLabel->setObjectName(QStringLiteral("noteLabel"));
     m_pNoteLabel->setWordWrap(true);
@@ -217,7 +225,7 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
             });
 
     QSize Size(nFieldsWidth + m_pPreview->m_pTable->PreferredWidth() +
-                   fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40,
+                   fontMetrics().horizontalAdvance(QLatin1Char('M')) * 56,
                fontMetrics().height() * 40);
     if (const QScreen* pScreen = QGuiApplication::primaryScreen())
         Size = Size.boundedTo(pScreen->availableSize() * 0.9);
@@ -283,7 +291,9 @@ QWidget* CNewScaleDialog::MakeRank2Page()
     m_pDownEdit = MakeEdit(pPage, "downEdit", QString::number(Defaults.m_nDown));
     m_pMosBox = new QComboBox(pPage);
     m_pMosBox->setObjectName(QStringLiteral("mosBox"));
-    AddRow(pForm, tr("Genera&tor:"), m_pGeneratorEdit);
+    m_pMosBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pMosBox->setMinimumContentsLength(8);
+    AddRow(pForm, tr("Genera&tor interval:"), m_pGeneratorEdit);
     AddRow(pForm, tr("P&eriod:"), m_pRank2PeriodEdit);
     AddRow(pForm, tr("&Steps up:"), m_pUpEdit);
     AddRow(pForm, tr("Steps d&own:"), m_pDownEdit);
@@ -443,7 +453,9 @@ void CNewScaleDialog::Update()
     if (m_Made.m_bOk)
     {
         const QString strName = DecodeFileText(m_Made.m_Dataset.m_strName);
-        m_pNameEdit->setPlaceholderText(DecodeFileText(Recipe.MakeName()));
+        const QString strMadeName = DecodeFileText(Recipe.MakeName());
+        if (m_pNameEdit->placeholderText() != strMadeName)
+            m_pNameEdit->setPlaceholderText(strMadeName);
         m_pPreview->ShowDataset(&m_Made.m_Dataset, strName);
     }
     else
@@ -453,26 +465,40 @@ void CNewScaleDialog::Update()
 
 void CNewScaleDialog::UpdateMosSizes()
 {
-    const QSignalBlocker Blocker(m_pMosBox);
-    m_pMosBox->clear();
+    // The items as they should read; the box is refilled only when they
+    // differ, so that typing repaints no more than it must.
+    std::vector<std::pair<QString, int>> vItems;
+    int nCurrent = -1;
     std::string strWhy;
     const std::optional<CInterval> Generator = CInterval::Parse(m_Recipe.m_strGenerator, strWhy);
     const std::optional<CInterval> Period = CInterval::Parse(m_Recipe.m_strPeriod, strWhy);
-    if (m_Recipe.m_eGenerator != EGenerator::RANK2 || !Generator || !Period)
-        return;
-    const int nNotes = m_Recipe.m_nUp + m_Recipe.m_nDown + 1;
-    for (const int nSize : MosSizes(*Generator, *Period, MOS_LIMIT))
+    if (m_Recipe.m_eGenerator == EGenerator::RANK2 && Generator && Period)
     {
-        m_pMosBox->addItem(tr("%1 notes").arg(nSize), nSize);
-        if (nSize == nNotes)
-            m_pMosBox->setCurrentIndex(m_pMosBox->count() - 1);
+        const int nNotes = m_Recipe.m_nUp + m_Recipe.m_nDown + 1;
+        for (const int nSize : MosSizes(*Generator, *Period, MOS_LIMIT))
+        {
+            if (nSize == nNotes)
+                nCurrent = static_cast<int>(vItems.size());
+            vItems.emplace_back(tr("%1 notes").arg(nSize), nSize);
+        }
+        if (nCurrent < 0)
+        {
+            // The chain as it stands, first: choosing it changes nothing.
+            vItems.insert(vItems.begin(), {tr("%1 notes (no MOS)").arg(nNotes), 0});
+            nCurrent = 0;
+        }
     }
-    if (m_pMosBox->findData(nNotes) < 0)
+    const QSignalBlocker Blocker(m_pMosBox);
+    bool bSame = m_pMosBox->count() == static_cast<int>(vItems.size());
+    for (int i = 0; bSame && i < m_pMosBox->count(); ++i)
+        bSame = m_pMosBox->itemText(i) == vItems[static_cast<std::size_t>(i)].first;
+    if (!bSame)
     {
-        // The chain as it stands, first: choosing it changes nothing.
-        m_pMosBox->insertItem(0, tr("%1 notes (no MOS)").arg(nNotes), 0);
-        m_pMosBox->setCurrentIndex(0);
+        m_pMosBox->clear();
+        for (const auto& [strText, nSize] : vItems)
+            m_pMosBox->addItem(strText, nSize);
     }
+    m_pMosBox->setCurrentIndex(nCurrent);
 }
 
 void CNewScaleDialog::ChooseChainSize(int nNotes)
@@ -504,9 +530,13 @@ void CNewScaleDialog::MarkFaulty(QWidget* pField)
     {
         if (pWidget == nullptr)
             continue;
-        pWidget->setProperty(FAULTY, pWidget == pField);
-        pWidget->style()->unpolish(pWidget);
-        pWidget->style()->polish(pWidget);
+        // A tinted field rather than a style sheet, which would slow the
+        // painting of the whole dialog on every keystroke.
+        const bool bFaulty = pWidget == pField;
+        pWidget->setProperty(FAULTY, bFaulty);
+        QPalette Palette = pWidget->palette();
+        Palette.setColor(QPalette::Base, bFaulty ? FAULT_BASE : palette().color(QPalette::Base));
+        pWidget->setPalette(Palette);
     }
     m_pFaultyField = pField;
 }

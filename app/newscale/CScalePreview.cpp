@@ -16,12 +16,6 @@
 
 namespace quenbar
 {
-namespace
-{
-// The table opens on the middle of the keyboard, as in the Scale window.
-constexpr int FIRST_SHOWN_KEY = 57;
-} // namespace
-
 CScalePreview::CScalePreview(QWidget* pParent) : QWidget(pParent)
 {
     m_pTableModel = new CNoteTableModel(this);
@@ -84,8 +78,9 @@ CScalePreview::CScalePreview(QWidget* pParent) : QWidget(pParent)
 
 void CScalePreview::ShowDataset(const CScaleDataset* pDataset, const QString& strTitle)
 {
-    const bool bFirst = m_pTableModel->rowCount() == 0;
-    const int nTopRow = m_pTable->rowAt(0);
+    // Kept while a faulty field empties the table, for when it is right again.
+    if (m_bScrolled && m_pTableModel->rowCount() > 0 && m_pTable->rowAt(0) >= 0)
+        m_nTopRow = m_pTable->rowAt(0);
     if (pDataset == nullptr)
         m_optDataset.reset();
     else
@@ -98,8 +93,20 @@ void CScalePreview::ShowDataset(const CScaleDataset* pDataset, const QString& st
     if (pDataset == nullptr)
         return;
     // The table stays where the user scrolled it while the scale changes.
-    const int nScrollTo = bFirst || nTopRow < 0 ? FIRST_SHOWN_KEY : nTopRow;
-    m_pTable->scrollTo(m_pTableModel->index(nScrollTo, 0), QAbstractItemView::PositionAtTop);
+    if (!m_bScrolled)
+        return;
+    m_pTable->scrollTo(m_pTableModel->index(m_nTopRow, 0), QAbstractItemView::PositionAtTop);
+}
+
+void CScalePreview::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    if (m_bScrolled)
+        return;
+    m_bScrolled = true;
+    layout()->activate();
+    m_pTable->doItemsLayout();
+    m_pTable->scrollTo(m_pTableModel->index(m_nTopRow, 0), QAbstractItemView::PositionAtTop);
 }
 
 void CScalePreview::Silence()

@@ -49,10 +49,17 @@ public:
 
 protected:
     void hideEvent(QHideEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     void UpdateOctaveButtons();
 
     std::optional<CScaleDataset> m_optDataset;
+    /// Whether the table was scrolled to the middle of the keyboard: it can
+    /// be only once it has its size.
+    bool m_bScrolled = false;
+    /// The row at the top of the table: the middle of the keyboard (from
+    /// A3 on) at first, as in the Scale window, then where the user left it.
+    int m_nTopRow = 57;
 };
 } // namespace quenbar
