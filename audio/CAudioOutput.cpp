@@ -38,6 +38,20 @@ CAudioOutput::~CAudioOutput()
     Close();
 }
 
+int CAudioOutput::JackProcess(unsigned nFrames, void* pUser)
+{
+    auto* pThis = static_cast<CAudioOutput*>(pUser);
+    auto* pFirst = static_cast<float*>(jack_port_get_buffer(pThis->m_vpJackPorts[0], nFrames));
+    pThis->m_Engine.Render(pFirst, nFrames);
+    for (std::size_t c = 1; c < pThis->m_vpJackPorts.size(); ++c)
+    {
+        auto* pOut = static_cast<float*>(jack_port_get_buffer(pThis->m_vpJackPorts[c], nFrames));
+        std::copy(pFirst, pFirst + nFrames, pOut);
+    }
+    pThis->m_nBuffers.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
 int CAudioOutput::Callback(void* pOutput, void*, unsigned nFrames, double, unsigned, void* pUser)
 {
     auto* pThis = static_cast<CAudioOutput*>(pUser);
@@ -68,6 +82,9 @@ void CAudioOutput::Fail(std::string strDetail)
 
 void CAudioOutput::Close()
 {
+    // Abandoned rather than closed when its server went away.
+    m_pJack.reset();
+    m_vpJackPorts.clear();
     if (!m_pAudio)
         return;
     try
@@ -87,12 +104,73 @@ bool CAudioOutput::Start()
     if (IsRunning())
         return true;
     Close();
+    const bool bStarted = m_eBackend == EBackend::Jack || jack::CJackClient::ServerRunning()
+                              ? StartJack()
+                              : StartRtAudio();
+    if (!bStarted)
+        return false;
+    m_strStatus.clear();
+    m_strDetail.clear();
+    return true;
+}
+
+bool CAudioOutput::StartJack()
+{
+    auto pJack = std::make_unique<jack::CJackClient>();
+    std::string strError;
+    if (!pJack->Open(m_strClientName, &CAudioOutput::JackProcess, this, strError))
+    {
+        Fail(strError);
+        return false;
+    }
+    for (const char* pszPort : {"out_1", "out_2"})
+    {
+        jack_port_t* pPort = jack_port_register(pJack->Handle(), pszPort, JACK_DEFAULT_AUDIO_TYPE,
+                                                JackPortIsOutput, 0);
+        if (pPort == nullptr)
+        {
+            Fail("the JACK server refused an output port");
+            return false;
+        }
+        m_vpJackPorts.push_back(pPort);
+    }
+    m_nRate = jack_get_sample_rate(pJack->Handle());
+    m_nBufferFrames = jack_get_buffer_size(pJack->Handle());
+    m_nChannels = static_cast<unsigned>(m_vpJackPorts.size());
+    // No render thread runs now: the engine may be reset from here.
+    m_Engine.Reset(m_nRate);
+    if (!pJack->Activate(strError))
+    {
+        Fail(strError);
+        return false;
+    }
+    // Heard through the first playback ports, as every JACK player is.
+    const std::vector<std::string> vstrPlayback =
+        pJack->Ports(JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
+    for (std::size_t c = 0; c < std::min(vstrPlayback.size(), m_vpJackPorts.size()); ++c)
+        jack_connect(pJack->Handle(), jack_port_name(m_vpJackPorts[c]), vstrPlayback[c].c_str());
+    m_pJack = std::move(pJack);
+    return true;
+}
+
+bool CAudioOutput::StartRtAudio()
+{
     try
     {
-        m_pAudio = std::make_unique<RtAudio>(m_eBackend == EBackend::Jack ? RtAudio::UNIX_JACK
-                                                                          : RtAudio::UNSPECIFIED);
-        m_pAudio->showWarnings(false);
-        if (m_pAudio->getDeviceCount() == 0)
+        // The first audio system other than JACK that has an output device.
+        std::vector<RtAudio::Api> vApis;
+        RtAudio::getCompiledApi(vApis);
+        for (RtAudio::Api eApi : vApis)
+        {
+            if (eApi == RtAudio::UNIX_JACK || eApi == RtAudio::RTAUDIO_DUMMY)
+                continue;
+            m_pAudio = std::make_unique<RtAudio>(eApi);
+            m_pAudio->showWarnings(false);
+            if (m_pAudio->getDeviceCount() > 0)
+                break;
+            m_pAudio.reset();
+        }
+        if (!m_pAudio)
         {
             Fail("no output device");
             return false;
@@ -145,8 +223,6 @@ bool CAudioOutput::Start()
         Fail(Error.getMessage());
         return false;
     }
-    m_strStatus.clear();
-    m_strDetail.clear();
     return true;
 }
 
@@ -158,10 +234,16 @@ void CAudioOutput::Stop()
 
 bool CAudioOutput::IsRunning()
 {
+    if (m_pJack)
+    {
+        if (!m_pJack->ServerGone())
+            return true;
+        Fail("the JACK server went away: " + m_pJack->ShutdownReason());
+        return false;
+    }
     if (!m_pAudio)
         return false;
-    // A JACK server that shuts down makes RtAudio close the stream on a thread
-    // of its own, which marks it closed last; a stream error stops it.
+    // A stream error stops the stream.
     if (m_pAudio->isStreamOpen() && m_pAudio->isStreamRunning())
         return true;
     Fail("the audio server or device went away");

@@ -1,13 +1,17 @@
 #pragma once
-// Plays a synthesizer through the default audio output (RtAudio: JACK, ALSA
-// or PulseAudio). Opening is tried when asked for, never in advance; when no
-// device opens, or the server goes away while playing, the output reports
+// Plays a synthesizer through the default audio output: a running JACK
+// server as a JACK client of its own, else ALSA or PulseAudio through
+// RtAudio. Opening is tried when asked for, never in advance; when no device
+// opens, or the server goes away while playing, the output reports
 // NO_AUDIO_OUTPUT and tries again on the next Start. Use from one thread.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "jack/CJackClient.h"
 
 class RtAudio;
 
@@ -58,6 +62,9 @@ public:
 private:
     static int Callback(void* pOutput, void* pInput, unsigned nFrames, double dTime,
                         unsigned nStatus, void* pUser);
+    static int JackProcess(unsigned nFrames, void* pUser);
+    bool StartJack();
+    bool StartRtAudio();
     void Fail(std::string strDetail);
     void Close();
 
@@ -65,6 +72,10 @@ private:
     EBackend m_eBackend;
     std::string m_strClientName;
     std::unique_ptr<RtAudio> m_pAudio;
+    // RtAudio's JACK back end deactivates and closes a client whose server
+    // went away, which can crash libjack; JACK is played through this instead.
+    std::unique_ptr<jack::CJackClient> m_pJack;
+    std::vector<jack_port_t*> m_vpJackPorts;
     unsigned m_nChannels = 0;
     unsigned m_nRate = 0;
     unsigned m_nBufferFrames = 0;

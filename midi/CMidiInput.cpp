@@ -1,18 +1,16 @@
 #include "midi/CMidiInput.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <rtmidi/RtMidi.h>
+
+#include "midi/CJackMidiPort.h"
 
 namespace quenbar::midi
 {
 namespace
 {
-RtMidi::Api ApiOf(EMidiSystem eSystem)
-{
-    return eSystem == EMidiSystem::JACK ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
-}
-
 // With an error callback set RtMidi reports here instead of throwing, also
 // from its own threads; the text of the last error is kept for Open.
 void KeepError(RtMidiError::Type eType, const std::string& strText, void* pUser)
@@ -42,28 +40,34 @@ CMidiInput::~CMidiInput()
 std::vector<CMidiPortInfo> CMidiInput::ListPorts(const std::string& strClientName)
 {
     std::vector<CMidiPortInfo> vPorts;
-    for (EMidiSystem eSystem : {EMidiSystem::ALSA, EMidiSystem::JACK})
+    try
     {
-        try
+        std::string strIgnored;
+        RtMidiIn Input(RtMidi::LINUX_ALSA, strClientName);
+        Input.setErrorCallback(&KeepError, &strIgnored);
+        const unsigned nCount = Input.getPortCount();
+        for (unsigned n = 0; n < nCount; ++n)
         {
-            std::string strIgnored;
-            RtMidiIn Input(ApiOf(eSystem), strClientName);
-            Input.setErrorCallback(&KeepError, &strIgnored);
-            const unsigned nCount = Input.getPortCount();
-            for (unsigned n = 0; n < nCount; ++n)
-            {
-                CMidiPortInfo Port;
-                Port.m_eSystem = eSystem;
-                Port.m_nIndex = n;
-                Port.m_strName = Input.getPortName(n);
-                if (!Port.m_strName.empty())
-                    vPorts.push_back(std::move(Port));
-            }
+            CMidiPortInfo Port;
+            Port.m_eSystem = EMidiSystem::ALSA;
+            Port.m_nIndex = n;
+            Port.m_strName = Input.getPortName(n);
+            if (!Port.m_strName.empty())
+                vPorts.push_back(std::move(Port));
         }
-        catch (const RtMidiError&)
-        {
-            // This MIDI system is not there (no sequencer device): it offers no port.
-        }
+    }
+    catch (const RtMidiError&)
+    {
+        // No sequencer device: ALSA offers no port.
+    }
+    unsigned nIndex = 0;
+    for (std::string& strName : CJackMidiPort::ListPorts(true))
+    {
+        CMidiPortInfo Port;
+        Port.m_eSystem = EMidiSystem::JACK;
+        Port.m_nIndex = nIndex++;
+        Port.m_strName = std::move(strName);
+        vPorts.push_back(std::move(Port));
     }
     return vPorts;
 }
@@ -72,9 +76,28 @@ bool CMidiInput::Open(const CMidiPortInfo& Port)
 {
     Close();
     m_strError.clear();
+    if (Port.m_eSystem == EMidiSystem::JACK)
+    {
+        const std::vector<std::string> vstrPorts = CJackMidiPort::ListPorts(true);
+        if (std::find(vstrPorts.begin(), vstrPorts.end(), Port.m_strName) == vstrPorts.end())
+        {
+            m_strError = "The MIDI port " + Port.DisplayName() + " is not there.";
+            return false;
+        }
+        auto pJack = std::make_unique<CJackMidiPort>();
+        std::string strError;
+        if (!pJack->OpenInput(m_strClientName, Port.m_strName, &m_fnReceive, strError))
+        {
+            m_strError = "The MIDI port " + Port.DisplayName() + " did not open: " + strError + ".";
+            return false;
+        }
+        m_pJack = std::move(pJack);
+        m_optPort = Port;
+        return true;
+    }
     try
     {
-        auto pInput = std::make_unique<RtMidiIn>(ApiOf(Port.m_eSystem), m_strClientName);
+        auto pInput = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, m_strClientName);
         pInput->setErrorCallback(&KeepError, &m_strError);
         const unsigned nCount = pInput->getPortCount();
         unsigned nIndex = nCount;
@@ -106,8 +129,24 @@ bool CMidiInput::Open(const CMidiPortInfo& Port)
     }
 }
 
+bool CMidiInput::PortThere() const
+{
+    if (m_pJack)
+        return m_pJack->PeerThere();
+    if (!m_optPort)
+        return true;
+    const std::vector<CMidiPortInfo> vPorts = ListPorts(m_strClientName + " list");
+    return std::any_of(vPorts.begin(), vPorts.end(),
+                       [this](const CMidiPortInfo& Port) {
+                           return Port.m_eSystem == m_optPort->m_eSystem &&
+                                  Port.m_strName == m_optPort->m_strName;
+                       });
+}
+
 void CMidiInput::Close()
 {
+    // A JACK client whose server went away is abandoned, not closed.
+    m_pJack.reset();
     if (m_pInput)
     {
         m_pInput->closePort();

@@ -1,7 +1,8 @@
 #pragma once
-// Receives a MIDI keyboard through RtMidi (ALSA sequencer or JACK) and hands
-// every channel message to a receiver. The receiver runs on RtMidi's thread,
-// so it must not block; after Close returns it is no longer called.
+// Receives a MIDI keyboard (ALSA sequencer through RtMidi, or JACK) and hands
+// every channel message to a receiver. The receiver runs on the MIDI system's
+// thread, so it must not block; after Close returns it is no longer called.
+// A JACK server that goes away leaves the input closed, never a crash.
 
 #include <cstddef>
 #include <functional>
@@ -13,6 +14,11 @@
 #include "midi/CMidiPortInfo.h"
 
 class RtMidiIn;
+
+namespace quenbar::midi
+{
+class CJackMidiPort;
+}
 
 namespace quenbar::midi
 {
@@ -38,12 +44,16 @@ public:
     void Close();
     /// The port listened to, if any.
     const std::optional<CMidiPortInfo>& OpenPort() const { return m_optPort; }
+    /// False once the port listened to went away (its client or its server);
+    /// true while it is there or while no port is open.
+    bool PortThere() const;
     const std::string& GetError() const { return m_strError; }
 
 private:
     CReceiver m_fnReceive;
     std::string m_strClientName;
     std::unique_ptr<RtMidiIn> m_pInput;
+    std::unique_ptr<CJackMidiPort> m_pJack;
     std::optional<CMidiPortInfo> m_optPort;
     std::string m_strError;
 };

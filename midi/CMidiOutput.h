@@ -1,7 +1,8 @@
 #pragma once
-// Sends MIDI messages to an output port of the ALSA sequencer or JACK through
-// RtMidi. Every failure comes back as a message: no MIDI system, a port that
-// cannot be opened, a port that disappears while messages are on their way.
+// Sends MIDI messages to an output port of the ALSA sequencer (through RtMidi)
+// or JACK. Every failure comes back as a message: no MIDI system, a port that
+// cannot be opened, a port or a JACK server that disappears while messages
+// are on their way.
 // Messages are paced at the speed of a MIDI cable, so hardware synthesizers
 // behind a USB interface take long system-exclusive dumps one after another.
 
@@ -16,6 +17,8 @@ class RtMidiOut;
 
 namespace quenbar::midi
 {
+class CJackMidiPort;
+
 using CMidiBytes = std::vector<std::uint8_t>;
 
 /// Microseconds one byte takes on a MIDI cable (31250 baud, 10 bits a byte).
@@ -30,8 +33,10 @@ public:
     CMidiOutput(const CMidiOutput&) = delete;
     CMidiOutput& operator=(const CMidiOutput&) = delete;
 
-    /// Output ports of every MIDI system that runs here, ALSA's first. A system
-    /// that is not running lists nothing; m_strWarning then says why.
+    /// Output ports of every MIDI system that runs here, ALSA's first, without
+    /// the ports of this program's own clients (their names begin with the
+    /// client name given), so that nothing is sent to itself. A system that is
+    /// not running lists nothing; m_strWarning then says why.
     std::vector<CMidiPortInfo> ListPorts();
 
     /// Opens a port of the last list; false with strError.
@@ -40,7 +45,7 @@ public:
     /// went away or the system refused, naming how many were sent.
     bool Send(const std::vector<CMidiBytes>& lstMessages, std::string& strError);
     void Close();
-    bool IsOpen() const { return m_pOut != nullptr; }
+    bool IsOpen() const { return m_pOut != nullptr || m_pJack != nullptr; }
 
     /// Pause after each message, per byte of it; 0 sends at once.
     int m_nMicrosPerByte = CABLE_MICROS_PER_BYTE;
@@ -49,9 +54,13 @@ public:
 
 private:
     bool PortStillThere();
+    bool OpenJack(const CMidiPortInfo& Port, std::string& strError);
+    /// Sends one message; false with strError.
+    bool SendOne(const CMidiBytes& Message, std::string& strError);
 
     std::string m_strClientName;
     std::unique_ptr<RtMidiOut> m_pOut;
+    std::unique_ptr<CJackMidiPort> m_pJack;
     CMidiPortInfo m_Port;
     /// What RtMidi reported through its error callback since it was last read.
     std::string m_strRtError;

@@ -14,9 +14,9 @@ PACKAGES=(
     qt6-base-dev qt6-svg-dev libxkbcommon-dev dpkg-dev file
     # desktop entry and metainfo checks
     desktop-file-utils appstream
-    # sound and MIDI: libraries, and the JACK server, recorder and synthesizer the tests drive
+    # sound and MIDI: libraries, and the JACK server and synthesizer the tests drive
     librtaudio-dev librtmidi-dev libjack-jackd2-dev libreaderwriterqueue-dev
-    jackd2 jack-capture sox fluidsynth timgm6mb-soundfont
+    jackd2 sox fluidsynth timgm6mb-soundfont
     # the command-line companion
     nlohmann-json3-dev libcli11-dev
 )

@@ -17,7 +17,7 @@ void CMidiPortBox::RefreshPorts()
 {
     const std::optional<midi::CMidiPortInfo> optChosen = ChosenPort();
     m_vPorts = midi::CMidiInput::ListPorts("Quenbar ports");
-    const QSignalBlocker Blocker(this);
+    QSignalBlocker Blocker(this);
     clear();
     addItem(tr("None"));
     int nChosen = 0;
@@ -28,14 +28,12 @@ void CMidiPortBox::RefreshPorts()
             optChosen->m_strName == m_vPorts[n].m_strName)
             nChosen = static_cast<int>(n) + 1;
     }
+    setCurrentIndex(nChosen);
     if (optChosen && nChosen == 0)
     {
-        // The port open so far went away from the list; keep showing it.
-        m_vPorts.push_back(*optChosen);
-        addItem(QString::fromStdString(optChosen->DisplayName()));
-        nChosen = count() - 1;
+        Blocker.unblock();
+        emit ChosenPortGone();
     }
-    setCurrentIndex(nChosen);
 }
 
 std::optional<midi::CMidiPortInfo> CMidiPortBox::ChosenPort() const

@@ -18,7 +18,8 @@ class CMidiPortBox : public QComboBox
 public:
     explicit CMidiPortBox(QWidget* pParent = nullptr);
 
-    /// Looks the ports up again, keeping the current choice where it still exists.
+    /// Looks the ports up again, keeping the current choice where it still
+    /// exists; a port that went away is not shown (ChosenPortGone).
     void RefreshPorts();
     /// The port chosen; std::nullopt for "None".
     std::optional<midi::CMidiPortInfo> ChosenPort() const;
@@ -30,6 +31,8 @@ public:
 signals:
     /// The user chose another entry.
     void PortChosen(const std::optional<midi::CMidiPortInfo>& optPort);
+    /// The port chosen so far is no longer listed; the box shows "None".
+    void ChosenPortGone();
 
 private:
     std::vector<midi::CMidiPortInfo> m_vPorts;

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include "app/midimenu/CMidiPortBox.h"
 #include "app/scalewindow/CPianoKeyboard.h"
@@ -53,6 +54,15 @@ CScalePlayPanel::CScalePlayPanel(CScaleWindow& Window, const std::list<CScaleDat
     connect(m_pPlayScale, &QPushButton::clicked, m_pPlayer, &CScalePlayer::PlayScale);
     connect(m_pMidiBox, &CMidiPortBox::PortChosen, this, &CScalePlayPanel::ChooseMidiPort);
     connect(m_pPlayer, &CScalePlayer::StatusChanged, this, &CScalePlayPanel::ShowStatus);
+    // The box shows what is open: "None" once the port has gone.
+    connect(m_pPlayer, &CScalePlayer::MidiPortGone, this,
+            [this](const QString& strPort)
+            {
+                m_pMidiBox->ChooseNone();
+                m_strMidiNote = tr("The MIDI port %1 went away.").arg(strPort);
+                ShowStatus();
+            });
+    connect(m_pMidiBox, &CMidiPortBox::ChosenPortGone, m_pPlayer, &CScalePlayer::CheckMidiPort);
     connect(&Window, &CScaleWindow::NoteClicked, m_pPlayer, &CScalePlayer::PlayNote);
     connect(&Window, &CScaleWindow::DatasetShown, this, &CScalePlayPanel::RefreshScales);
 
@@ -65,9 +75,14 @@ void CScalePlayPanel::RefreshScales()
     m_pPlayer->SetScales(m_Scales, m_Window.Dataset());
 }
 
-void CScalePlayPanel::ShowStatus(const QString& strStatus)
+void CScalePlayPanel::ShowStatus()
 {
-    m_pStatus->setText(strStatus);
+    // The sound's state, then what became of the MIDI input.
+    QStringList lstParts;
+    for (const QString& strPart : {m_pPlayer->Status(), m_strMidiNote})
+        if (!strPart.isEmpty())
+            lstParts << strPart;
+    m_pStatus->setText(lstParts.join(QStringLiteral("  ")));
 }
 
 void CScalePlayPanel::UpdateOctaveButtons()
@@ -78,11 +93,14 @@ void CScalePlayPanel::UpdateOctaveButtons()
 
 void CScalePlayPanel::ChooseMidiPort()
 {
-    if (m_pPlayer->SelectMidiInput(m_pMidiBox->ChosenPort()))
-        return;
-    // The port could not be opened: say so in the status line, not in a box.
-    m_pMidiBox->ChooseNone();
-    ShowStatus(m_pPlayer->MidiError());
+    m_strMidiNote.clear();
+    if (!m_pPlayer->SelectMidiInput(m_pMidiBox->ChosenPort()))
+    {
+        // The port could not be opened: say so in the status line, not in a box.
+        m_pMidiBox->ChooseNone();
+        m_strMidiNote = m_pPlayer->MidiError();
+    }
+    ShowStatus();
 }
 
 void CScalePlayPanel::hideEvent(QHideEvent* pEvent)

@@ -7,6 +7,7 @@
 
 #include <list>
 
+#include <QString>
 #include <QWidget>
 
 #include "app/scalewindow/CScalePlayer.h"
@@ -48,11 +49,13 @@ protected:
     void hideEvent(QHideEvent* pEvent) override;
 
 private:
-    void ShowStatus(const QString& strStatus);
+    void ShowStatus();
     void UpdateOctaveButtons();
     void ChooseMidiPort();
 
     CScaleWindow& m_Window;
     const std::list<CScaleDataset>& m_Scales;
+    /// Why no MIDI port is listened to, when one was chosen: "" otherwise.
+    QString m_strMidiNote;
 };
 } // namespace quenbar

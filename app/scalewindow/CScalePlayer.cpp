@@ -37,6 +37,8 @@ CScalePlayer::CScalePlayer(QObject* pParent, EAudio eAudio, const QString& strCl
                                            m_strClientName + " MIDI");
     m_WatchTimer.setInterval(WATCH_MS);
     connect(&m_WatchTimer, &QTimer::timeout, this, &CScalePlayer::CheckAudio);
+    m_MidiWatchTimer.setInterval(WATCH_MS);
+    connect(&m_MidiWatchTimer, &QTimer::timeout, this, &CScalePlayer::CheckMidiPort);
     m_RunTimer.setInterval(SCALE_RUN_STEP_MS);
     connect(&m_RunTimer, &QTimer::timeout, this, &CScalePlayer::RunStep);
 }
@@ -155,8 +157,9 @@ void CScalePlayer::AllNotesOff()
 
 bool CScalePlayer::SelectMidiInput(const std::optional<midi::CMidiPortInfo>& optPort)
 {
-    if (m_pMidi->OpenPort() == optPort)
+    if (m_pMidi->OpenPort() == optPort && m_pMidi->PortThere())
         return true;
+    m_MidiWatchTimer.stop();
     m_pMidi->Close();
     // Notes of the keyboard left behind would never get their note-off.
     m_pEngine->AllNotesOff();
@@ -164,8 +167,18 @@ bool CScalePlayer::SelectMidiInput(const std::optional<midi::CMidiPortInfo>& opt
         return true;
     if (!m_pMidi->Open(*optPort))
         return false;
+    m_MidiWatchTimer.start();
     EnsureAudio();
     return true;
+}
+
+void CScalePlayer::CheckMidiPort()
+{
+    if (!m_pMidi->OpenPort() || m_pMidi->PortThere())
+        return;
+    const QString strPort = QString::fromStdString(m_pMidi->OpenPort()->DisplayName());
+    SelectMidiInput(std::nullopt);
+    emit MidiPortGone(strPort);
 }
 
 const std::optional<midi::CMidiPortInfo>& CScalePlayer::MidiPort() const

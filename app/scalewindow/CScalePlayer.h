@@ -76,6 +76,9 @@ public:
 
     /// Listens to a MIDI port, or to none; false with a message in MidiError.
     bool SelectMidiInput(const std::optional<midi::CMidiPortInfo>& optPort);
+    /// Closes the MIDI input when its port went away (its client or its
+    /// server), sending MidiPortGone; also done twice a second by itself.
+    void CheckMidiPort();
     const std::optional<midi::CMidiPortInfo>& MidiPort() const;
     QString MidiError() const;
 
@@ -87,6 +90,8 @@ public:
 
 signals:
     void StatusChanged(const QString& strStatus);
+    /// The MIDI port listened to went away; nothing is listened to now.
+    void MidiPortGone(const QString& strPort);
 
 private:
     bool EnsureAudio();
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<midi::CMidiInput> m_pMidi;
     QString m_strStatus;
     QTimer m_WatchTimer;
+    QTimer m_MidiWatchTimer;
     QTimer m_RunTimer;
     int m_nRunStep = -1;
     int m_nRunNote = -1;

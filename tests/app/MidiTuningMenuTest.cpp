@@ -1,5 +1,5 @@
 // The MIDI entries of the main window's context menu, with scripted boxes.
-// Live sending is tested with a real JACK server in tests/jack.
+// Live sending is tested with a real JACK server in tests/e2e_jack.
 
 #include <QAction>
 #include <QMenu>

@@ -1,13 +1,14 @@
-// Playing from the scale window: the piano, the computer keys, "Play scale",
-// a clicked row of the note table and a MIDI keyboard, heard through a JACK
-// server of the test's own; without a server the window only says
-// "No audio output" and the editor goes on.
+// Playing from the scale window without a sound server: the window only says
+// "No audio output" and the editor goes on. The window heard through a JACK
+// server is tested end to end in tests/e2e_jack.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <span>
-#include <vector>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,9 +16,6 @@
 #include <QTest>
 
 #include "CEditorFixture.h"
-#include "CJackClients.h"
-#include "CJackServer.h"
-#include "PitchMeasure.h"
 #include "app/midimenu/CMidiPortBox.h"
 #include "app/scalewindow/CNoteTableView.h"
 #include "app/scalewindow/CPianoKeyboard.h"
@@ -29,7 +27,6 @@ namespace quenbar::test
 {
 namespace
 {
-constexpr double RATE = 48000.0;
 constexpr const char* NO_AUDIO = "No audio output";
 
 class ScaleWindowSoundTest : public CEditorFixture
@@ -38,7 +35,10 @@ protected:
     void SetUp() override
     {
         CEditorFixture::SetUp();
-        CJackServer::UseFreshName();
+        // A JACK server name that nothing serves, and none started for it.
+        const std::string strServer = "quenbar-none-" + std::to_string(::getpid());
+        ::setenv("JACK_DEFAULT_SERVER", strServer.c_str(), 1);
+        ::setenv("JACK_NO_START_SERVER", "1", 1);
         // Channel 1 plays equal temperament, channel 2 seven equal steps,
         // which is also the scale the window shows.
         SetScales({"Equal", "Seven"}, 1);
@@ -60,11 +60,6 @@ protected:
         m_pPanel = m_pWindow->findChild<CScalePlayPanel*>();
         ASSERT_NE(m_pPanel, nullptr) << "the scale window has its playing part";
         m_pPanel->m_pPlayer->UseAudio(CScalePlayer::EAudio::Jack);
-    }
-
-    double Seven(int nKey) const
-    {
-        return Scales().back().m_vdFreq[static_cast<std::size_t>(nKey)];
     }
 
     void PressPianoKey(int nNote)
@@ -89,26 +84,6 @@ protected:
     }
 
     QString StatusLine() const { return m_pPanel->m_pStatus->text(); }
-
-    /// Records while the event loop runs (the editor's timers go on).
-    std::vector<float> Record(CJackRecorder& Recorder, double dSeconds)
-    {
-        Recorder.Restart();
-        const std::size_t nFrames = static_cast<std::size_t>(dSeconds * RATE);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Recorder.Samples().size() >= nFrames; }, 60000))
-            << "the recording did not advance";
-        return Recorder.Samples();
-    }
-
-    static double PitchOf(const std::vector<float>& vSamples, std::size_t nFrom, std::size_t nCount,
-                          double dGuess)
-    {
-        if (vSamples.size() < nFrom + nCount)
-            return 0.0;
-        // The median of pieces: a buffer dropped by a busy server spoils one piece only.
-        return MedianFrequency(std::span<const float>(vSamples).subspan(nFrom, nCount), RATE,
-                               dGuess);
-    }
 
     CScaleWindow* m_pWindow = nullptr;
     CScalePlayPanel* m_pPanel = nullptr;

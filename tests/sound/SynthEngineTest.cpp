@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "PitchMeasure.h"
+#include "PitchMeter.h"
 #include "SynthTestTools.h"
 #include "sound/CSynthEngine.h"
 
@@ -47,8 +47,8 @@ TEST(SynthEngineTest, TablesTravelWithTheEventsInOrder)
     ASSERT_TRUE(Engine.NoteOn(EDITOR_CHANNEL, 60, 100));
     ASSERT_TRUE(Engine.NoteOn(7, 60, 100));
     const std::vector<float> vSamples = RenderEngine(Engine, 48000);
-    EXPECT_NEAR(MeasureFrequency(vSamples, RATE, 300.0), 300.0, 0.01);
-    EXPECT_NEAR(MeasureFrequency(vSamples, RATE, 3099.0), 3099.0, 0.01);
+    EXPECT_NEAR(ToneFrequency(vSamples, RATE, 300.0), 300.0, 0.01);
+    EXPECT_NEAR(ToneFrequency(vSamples, RATE, 3099.0), 3099.0, 0.01);
 }
 
 TEST(SynthEngineTest, FullQueueRefusesNotesButKeepsTheNewestTables)
@@ -71,7 +71,7 @@ TEST(SynthEngineTest, FullQueueRefusesNotesButKeepsTheNewestTables)
     ASSERT_TRUE(Engine.NoteOn(EDITOR_CHANNEL, 62, 100));
     std::vector<float> vSamples(44100);
     Engine.Render(vSamples.data(), vSamples.size());
-    EXPECT_NEAR(MeasureFrequency(vSamples, 44100.0, 500.0), 500.0, 0.01);
+    EXPECT_NEAR(ToneFrequency(vSamples, 44100.0, 500.0), 500.0, 0.01);
 }
 
 TEST(SynthEngineTest, MidiMessagesReachTheirChannels)

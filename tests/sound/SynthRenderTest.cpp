@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PitchMeasure.h"
+#include "PitchMeter.h"
 #include "SynthTestTools.h"
 #include "sound/CSynth.h"
 #include "sound/ScaleChannelTables.h"
@@ -71,12 +71,18 @@ TEST(SynthRenderTest, FundamentalWithinATenthOfACentOfTheScale)
         // One second, after the attack.
         const std::span<const float> Second(vSamples.data() + static_cast<std::size_t>(0.05 * RATE),
                                             static_cast<std::size_t>(RATE));
-        const double dMeasured = MeasureFrequency(Second, RATE, dExpected);
+        const double dMeasured = ToneFrequency(Second, RATE, dExpected);
         const double dCents = CentsBetween(dMeasured, dExpected);
         std::printf("pitch %-8s note %3d: %.6f Hz, measured %.6f Hz, %+.5f cents\n",
                     Case.pScale->m_strName.c_str(), Case.nNote, dExpected, dMeasured, dCents);
         EXPECT_LT(std::fabs(dCents), 0.1)
             << Case.pScale->m_strName << " note " << Case.nNote << ": " << dMeasured << " Hz";
+        // The autocorrelation needs no guess; it reads 8 Hz to 16 kHz.
+        if (dExpected >= 8.0 && dExpected <= 16000.0)
+        {
+            EXPECT_LT(std::fabs(CentsBetween(MeasurePitch(Second, RATE), dExpected)), 0.1)
+                << Case.pScale->m_strName << " note " << Case.nNote << " by its period";
+        }
         EXPECT_GT(ToneLevel(Second, RATE, dMeasured), 0.05) << "the tone must really be there";
     }
 }

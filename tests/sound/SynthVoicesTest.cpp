@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "PitchMeasure.h"
+#include "PitchMeter.h"
 #include "SynthTestTools.h"
 #include "sound/CSynth.h"
 
@@ -133,12 +133,12 @@ TEST(SynthVoicesTest, NewTablesWhileNotesSoundLeaveNoNoteHanging)
     Synth.SetTables(&High);
     // The sounding note keeps its pitch; striking it again takes the new one.
     std::vector<float> vSamples = RenderFrames(Synth, 24000);
-    EXPECT_NEAR(MeasureFrequency(std::span<const float>(vSamples).subspan(0, 24000), RATE, 261.6),
+    EXPECT_NEAR(ToneFrequency(std::span<const float>(vSamples).subspan(0, 24000), RATE, 261.6),
                 261.6255653, 0.01);
     Synth.NoteOn(EDITOR_CHANNEL, 60, 100);
     RenderFrames(Synth, SETTLE_FRAMES);
     vSamples = RenderFrames(Synth, 24000);
-    EXPECT_NEAR(MeasureFrequency(vSamples, RATE, 2000.0), 2000.0, 0.01);
+    EXPECT_NEAR(ToneFrequency(vSamples, RATE, 2000.0), 2000.0, 0.01);
     Synth.NoteOff(EDITOR_CHANNEL, 60);
     RenderFrames(Synth, SETTLE_FRAMES);
     EXPECT_EQ(Synth.ActiveVoices(), 0) << "one note-off ends both strikes of the key";

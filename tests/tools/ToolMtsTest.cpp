@@ -1,5 +1,5 @@
 // "quenbar-tool mts" without a MIDI system: the files it writes, its notes,
-// its refusals. Live sending is tested against a real JACK server in tests/jack.
+// its refusals. Live sending is tested against a real JACK server in tests/e2e_jack.
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace quenbar::jack::test
+namespace quenbar::test
 {
 CChildProcess::~CChildProcess()
 {
@@ -108,4 +108,4 @@ std::string CChildProcess::Log() const
     std::ifstream Stream(m_strLogPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
 }
-} // namespace quenbar::jack::test
+} // namespace quenbar::test

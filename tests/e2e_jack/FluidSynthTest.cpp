@@ -7,19 +7,21 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "CJackFixture.h"
-#include "WavePitch.h"
+#include "CJackRecorder.h"
+#include "CJackToolFixture.h"
+#include "PitchMeter.h"
 #include "generate/CScaleShape.h"
 #include "generate/ScaleChanges.h"
 #include "mts/FrequencyData.h"
 #include "mts/LiveTuningChanges.h"
 #include "scala/ScalaImport.h"
 
-namespace quenbar::jack::test
+namespace quenbar::test
 {
 namespace
 {
@@ -31,40 +33,37 @@ constexpr double TOLERANCE_CENTS = 2.0;
 // General MIDI program 17, drawbar organ: a steady tone without vibrato.
 constexpr std::uint8_t ORGAN = 16;
 
-class FluidSynthTest : public CJackFixture
+class FluidSynthTest : public CJackToolFixture
 {
 protected:
     void TearDown() override
     {
+        m_Recorder.Close();
         m_Synth.Stop();
-        CJackFixture::TearDown();
+        CJackToolFixture::TearDown();
     }
 
-    // Holds the note while jack_capture records two seconds of the synthesizer;
-    // the pitch of the steady part, 0 when there is none.
+    // Holds the note while the recorder takes a whole second of its steady
+    // part (after the first quarter second); its pitch, 0 when there is none.
     double RecordNote(int nChannel, int nKey, const std::string& strName)
     {
         const auto nStatus = static_cast<std::uint8_t>(nChannel - 1);
         m_Client.Send(
             {static_cast<std::uint8_t>(0x90 | nStatus), static_cast<std::uint8_t>(nKey), 100});
-        const std::string strWave = m_Scratch.Path(strName + ".wav");
-        std::vector<std::string> vstrArgv{"jack_capture", "-d", "2", "-c", "2"};
-        for (const std::string& strPort : m_vstrAudio)
-            vstrArgv.insert(vstrArgv.end(), {"-p", strPort});
-        vstrArgv.push_back(strWave);
-        CChildProcess Capture;
-        int nExit = -1;
-        const bool bStarted = Capture.Start(vstrArgv, m_Scratch.Path(strName + ".log"));
-        const bool bEnded = bStarted && Capture.Wait(60.0, nExit);
+        EXPECT_TRUE(m_Client.WaitUntilSent()) << strName << ": the note-on did not leave";
+        m_Recorder.Restart();
+        const bool bWhole = m_Recorder.WaitForWholeStretch(SKIP, LENGTH);
         m_Client.Send(
             {static_cast<std::uint8_t>(0x80 | nStatus), static_cast<std::uint8_t>(nKey), 0});
-        EXPECT_TRUE(bStarted) << "cannot start jack_capture (package jack-capture)";
-        EXPECT_TRUE(bEnded && nExit == 0) << "jack_capture failed:\n" << Capture.Log();
-        CWave Wave;
-        std::string strError;
-        EXPECT_TRUE(ReadWave(strWave, Wave, strError)) << strError << "\n" << Capture.Log();
-        EXPECT_EQ(Wave.m_nRate, SAMPLE_RATE);
-        const double dPitch = MeasurePitch(Wave, 0.25, 1.0);
+        EXPECT_TRUE(m_Client.WaitUntilSent()) << strName << ": the note-off did not leave";
+        EXPECT_TRUE(bWhole) << strName << ": no whole second in the recording";
+        const CRecording Recording = m_Recorder.Recording();
+        const auto [nFrom, nTo] = Recording.WholeStretch(SKIP, LENGTH);
+        if (nTo == 0)
+            return 0.0;
+        const double dPitch =
+            MeasurePitch(std::span<const float>(Recording.m_vfSamples).subspan(nFrom, nTo - nFrom),
+                         JACK_SAMPLE_RATE);
         EXPECT_GT(dPitch, 0.0) << strName << ": no steady pitch in the recording";
         return dPitch;
     }
@@ -101,7 +100,13 @@ protected:
             return std::string();
         }
         m_vstrAudio.resize(2);
-        if (!m_Client.Connect(m_Client.OutputPort(), vstrMidiIn[0]))
+        if (!m_Recorder.OpenPorts("quenbar-recorder", m_vstrAudio))
+        {
+            ADD_FAILURE() << m_Recorder.Error();
+            return std::string();
+        }
+        if (!m_Client.Connect(m_Client.OutputPort(), vstrMidiIn[0]) ||
+            !m_Client.WaitUntilConnected())
         {
             ADD_FAILURE() << "cannot connect to fluidsynth";
             return std::string();
@@ -111,6 +116,9 @@ protected:
         return vstrMidiIn[0];
     }
 
+    static constexpr std::size_t SKIP = JACK_SAMPLE_RATE / 4;
+    static constexpr std::size_t LENGTH = JACK_SAMPLE_RATE;
+    CJackRecorder m_Recorder{10 * JACK_SAMPLE_RATE};
     CChildProcess m_Synth;
     std::vector<std::string> m_vstrAudio;
 };
@@ -193,4 +201,4 @@ TEST_F(FluidSynthTest, AnEditedDegreeIsHeardFromTheLiveChangesAlone)
     EXPECT_NEAR(dHeard, dWanted, TOLERANCE_CENTS);
 }
 } // namespace
-} // namespace quenbar::jack::test
+} // namespace quenbar::test

@@ -1,17 +1,17 @@
 #pragma once
-// Fixture of the tests with a real JACK server: a scratch folder, the server,
-// the test's own MIDI client, and quenbar-tool run as a child with a time limit.
+// Fixture of the tool's tests with a real JACK server: the server and scratch
+// folder, the test's own MIDI client, and quenbar-tool run as a child with a
+// time limit.
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "../tools/ToolRunner.h"
-#include "CJackServer.h"
-#include "CJackTestClient.h"
+#include "CChildProcess.h"
+#include "CJackMidiClient.h"
+#include "CJackServerFixture.h"
 
-namespace quenbar::jack::test
+namespace quenbar::test
 {
 class CToolResult
 {
@@ -23,7 +23,7 @@ public:
     std::string m_strLog;
 };
 
-class CJackFixture : public ::testing::Test
+class CJackToolFixture : public CJackServerFixture
 {
 protected:
     void SetUp() override;
@@ -34,9 +34,7 @@ protected:
     /// Starts quenbar-tool without waiting for it.
     bool StartTool(CChildProcess& Tool, const std::vector<std::string>& vstrArgs);
 
-    tool::test::CScratchDir m_Scratch;
-    CJackServer m_Server;
-    CJackTestClient m_Client;
+    CJackMidiClient m_Client;
     int m_nToolRuns = 0;
 };
-} // namespace quenbar::jack::test
+} // namespace quenbar::test

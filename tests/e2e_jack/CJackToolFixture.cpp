@@ -1,29 +1,30 @@
-#include "CJackFixture.h"
+#include "CJackToolFixture.h"
 
-namespace quenbar::jack::test
+namespace quenbar::test
 {
-void CJackFixture::SetUp()
+void CJackToolFixture::SetUp()
 {
+    CJackServerFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     std::string strError;
-    ASSERT_TRUE(m_Server.Start(m_Scratch.m_Path.string(), strError))
-        << "The JACK server for this test could not start: " << strError;
     ASSERT_TRUE(m_Client.Open("quenbar-test", strError)) << strError;
 }
 
-void CJackFixture::TearDown()
+void CJackToolFixture::TearDown()
 {
     m_Client.Close();
-    m_Server.Stop();
+    CJackServerFixture::TearDown();
 }
 
-bool CJackFixture::StartTool(CChildProcess& Tool, const std::vector<std::string>& vstrArgs)
+bool CJackToolFixture::StartTool(CChildProcess& Tool, const std::vector<std::string>& vstrArgs)
 {
     std::vector<std::string> vstrArgv{QUENBAR_TOOL_PATH};
     vstrArgv.insert(vstrArgv.end(), vstrArgs.begin(), vstrArgs.end());
     return Tool.Start(vstrArgv, m_Scratch.Path("tool-" + std::to_string(++m_nToolRuns) + ".log"));
 }
 
-CToolResult CJackFixture::RunTool(const std::vector<std::string>& vstrArgs, double dSeconds)
+CToolResult CJackToolFixture::RunTool(const std::vector<std::string>& vstrArgs, double dSeconds)
 {
     CToolResult Result;
     CChildProcess Tool;
@@ -40,4 +41,4 @@ CToolResult CJackFixture::RunTool(const std::vector<std::string>& vstrArgs, doub
     Result.m_strLog = Tool.Log();
     return Result;
 }
-} // namespace quenbar::jack::test
+} // namespace quenbar::test

@@ -1,14 +1,14 @@
-// quenbar-tool sends through RtMidi's JACK back end to a JACK MIDI input that
+// quenbar-tool sends through its JACK MIDI output to a JACK MIDI input that
 // the test opens on a server of its own; what arrives must be the very bytes
 // it writes to its files.
 
 #include <gtest/gtest.h>
 
-#include "CJackFixture.h"
+#include "CJackToolFixture.h"
 #include "mts/MidiFiles.h"
 #include "mts/MtsDecoder.h"
 
-namespace quenbar::jack::test
+namespace quenbar::test
 {
 namespace
 {
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Concatenated(const std::vector<mts::CMidiMessage>& lst
     return Bytes;
 }
 
-class JackSendTest : public CJackFixture
+class JackSendTest : public CJackToolFixture
 {
 };
 
@@ -122,5 +122,30 @@ TEST_F(JackSendTest, PortThatDisappearsMidSendIsReported)
     EXPECT_NE(strLog.find(" of 140 message(s): the port disappeared."), std::string::npos)
         << strLog;
 }
+// The server stops while the tool sends: the tool says so and ends, without
+// hanging or crashing in the JACK library.
+TEST_F(JackSendTest, ServerThatStopsMidSendIsReported)
+{
+    std::vector<std::string> vstrArgs{"mts"};
+    for (int i = 0; i < 12; ++i)
+        vstrArgs.push_back(DataPath("scala/meantone.scl"));
+    vstrArgs.insert(vstrArgs.end(), {"--message", "bank", "--send", m_Client.InputPort()});
+    const std::string strPort = m_Client.InputPort();
+    CChildProcess Tool;
+    ASSERT_TRUE(StartTool(Tool, vstrArgs));
+    ASSERT_TRUE(m_Client.WaitForBytes(409, 30.0)) << Tool.Log();
+    m_Server.Stop();
+    int nExit = -1;
+    ASSERT_TRUE(Tool.Wait(60.0, nExit)) << "the tool hangs after its server stopped";
+    EXPECT_EQ(nExit, 1) << Tool.Log();
+    const std::string strLog = Tool.Log();
+    EXPECT_NE(strLog.find("Sending to the MIDI port \"" + strPort + " (JACK)\" stopped after "),
+              std::string::npos)
+        << strLog;
+    EXPECT_TRUE(strLog.find(" of 140 message(s): the JACK server went away.") !=
+                    std::string::npos ||
+                strLog.find(" of 140 message(s): the port disappeared.") != std::string::npos)
+        << strLog;
+}
 } // namespace
-} // namespace quenbar::jack::test
+} // namespace quenbar::test

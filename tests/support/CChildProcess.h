@@ -1,5 +1,5 @@
 #pragma once
-// A program the service tests start: its output goes to a log file, it can
+// A program a test starts: its output goes to a log file, it can
 // be waited for with a time limit and is stopped by its own process id.
 
 #include <sys/types.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quenbar::jack::test
+namespace quenbar::test
 {
 class CChildProcess
 {
@@ -40,4 +40,4 @@ private:
     bool m_bEnded = false;
     int m_nStatus = 0;
 };
-} // namespace quenbar::jack::test
+} // namespace quenbar::test

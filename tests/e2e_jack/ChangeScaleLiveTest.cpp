@@ -9,7 +9,8 @@
 #include <QTest>
 
 #include "CEditorFixture.h"
-#include "CJackServer.h"
+#include "CJackMidiClient.h"
+#include "CJackServerFixture.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CScaleWindow.h"
@@ -18,7 +19,6 @@
 #include "midi/CMidiOutput.h"
 #include "mts/FrequencyData.h"
 #include "mts/MtsDecoder.h"
-#include "tests/jack/CJackTestClient.h"
 
 namespace quenbar::test
 {
@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         CEditorFixture::SetUp();
-        CJackServer::UseFreshName();
         ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
         std::string strError;
         ASSERT_TRUE(m_Receiver.Open("receiver", strError)) << strError;
@@ -43,8 +42,9 @@ protected:
         CEditorFixture::TearDown();
     }
 
-    CJackServer m_Server;
-    jack::test::CJackTestClient m_Receiver;
+    CScratchFolder m_Scratch;
+    CJackServer m_Server{m_Scratch.m_Path.string()};
+    CJackMidiClient m_Receiver;
 };
 
 TEST_F(ChangeScaleLiveTest, AnEditedDegreeSendsJustItsKeysOnTheScalesProgram)
