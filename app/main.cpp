@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "app/common/AppResources.h"
 #include "app/listwindow/CEditorApp.h"
 #include "app/listwindow/IncomingFiles.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
     SetUpParser(Parser);
     // Prints help, version or a usage error and ends the program by itself.
     Parser.process(*pApp);
+    if (qobject_cast<QApplication*>(pApp.get()) != nullptr)
+        quenbar::SetUpAppDisplayName();
 
     // The application object runs the main window and says when to stop; it
     // keeps no settings.

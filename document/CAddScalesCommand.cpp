@@ -6,10 +6,11 @@ namespace quenbar
 {
 CAddScalesCommand::CAddScalesCommand(int nIndex, std::list<CScaleDataset> lstDatasets,
                                      std::string strText, bool bSelectAdded)
-    : m_nIndex(nIndex), m_nCount(static_cast<int>(lstDatasets.size())),
-      m_strText(std::move(strText)), m_bSelectAdded(bSelectAdded)
+    : CDocumentCommand(std::move(strText)), m_nIndex(nIndex),
+      m_nCount(static_cast<int>(lstDatasets.size()))
 {
     m_Entries.m_lstDatasets = std::move(lstDatasets);
+    SetSelections(bSelectAdded ? m_nIndex + m_nCount - 1 : -1, m_nIndex - 1);
 }
 
 void CAddScalesCommand::Apply(CScaleDocument& Document)

@@ -20,19 +20,10 @@ public:
 
     void Apply(CScaleDocument& Document) override;
     void Revert(CScaleDocument& Document) override;
-    std::string GetText() const override { return m_strText; }
-    /// The last scale added.
-    int GetSelectionAfterApply() const override
-    {
-        return m_bSelectAdded ? m_nIndex + m_nCount - 1 : -1;
-    }
-    int GetSelectionAfterRevert() const override { return m_nIndex - 1; }
 
 private:
     int m_nIndex = 0;
     int m_nCount = 0;
-    std::string m_strText;
-    bool m_bSelectAdded = true;
     /// The scales while they are out of the list.
     CScaleEntries m_Entries;
 };

@@ -4,6 +4,7 @@
 // indices, a rename the other name, a removal the removed scale.
 
 #include <string>
+#include <utility>
 
 namespace quenbar
 {
@@ -12,7 +13,9 @@ class CScaleDocument;
 class CDocumentCommand
 {
 public:
-    CDocumentCommand() = default;
+    /// strText says what the change does, for "Undo <text>": Remove "Meantone"
+    /// (UTF-8).
+    explicit CDocumentCommand(std::string strText) : m_strText(std::move(strText)) {}
     virtual ~CDocumentCommand() = default;
     CDocumentCommand(const CDocumentCommand&) = delete;
     CDocumentCommand& operator=(const CDocumentCommand&) = delete;
@@ -22,10 +25,21 @@ public:
     virtual void Apply(CScaleDocument& Document) = 0;
     /// Takes the change back; called only right after Apply's state.
     virtual void Revert(CScaleDocument& Document) = 0;
-    /// What the change does, for "Undo <text>": Remove "Meantone" (UTF-8).
-    virtual std::string GetText() const = 0;
+    const std::string& GetText() const { return m_strText; }
     /// The line to select after Apply and after Revert; -1 leaves the selection.
-    virtual int GetSelectionAfterApply() const { return -1; }
-    virtual int GetSelectionAfterRevert() const { return -1; }
+    int GetSelectionAfterApply() const { return m_nSelectAfterApply; }
+    int GetSelectionAfterRevert() const { return m_nSelectAfterRevert; }
+
+protected:
+    void SetSelections(int nAfterApply, int nAfterRevert)
+    {
+        m_nSelectAfterApply = nAfterApply;
+        m_nSelectAfterRevert = nAfterRevert;
+    }
+
+private:
+    std::string m_strText;
+    int m_nSelectAfterApply = -1;
+    int m_nSelectAfterRevert = -1;
 };
 } // namespace quenbar

@@ -7,9 +7,10 @@ namespace quenbar
 {
 CEditScaleCommand::CEditScaleCommand(const CScaleDocument& Document, int nIndex,
                                      std::string strName, std::list<CChannelRange> lstChannelRanges)
-    : m_nIndex(nIndex), m_strText(NamedCommandText("Edit", *Document.GetDataset(nIndex))),
+    : CDocumentCommand(NamedCommandText("Edit", *Document.GetDataset(nIndex))), m_nIndex(nIndex),
       m_strName(std::move(strName)), m_lstChannelRanges(std::move(lstChannelRanges))
 {
+    SetSelections(nIndex, nIndex);
 }
 
 void CEditScaleCommand::Apply(CScaleDocument& Document)

@@ -19,15 +19,11 @@ public:
 
     void Apply(CScaleDocument& Document) override;
     void Revert(CScaleDocument& Document) override;
-    std::string GetText() const override { return m_strText; }
-    int GetSelectionAfterApply() const override { return m_nIndex; }
-    int GetSelectionAfterRevert() const override { return m_nIndex; }
 
 private:
     void Exchange(CScaleDocument& Document);
 
     int m_nIndex = 0;
-    std::string m_strText;
     std::string m_strName;
     std::list<CChannelRange> m_lstChannelRanges;
     std::uint64_t m_nStamp = 0;

@@ -6,9 +6,11 @@
 namespace quenbar
 {
 CMoveScaleCommand::CMoveScaleCommand(const CScaleDocument& Document, int nFrom, int nTo)
-    : m_nFrom(nFrom), m_nTo(nTo), m_strText(NamedCommandText(nTo < nFrom ? "Move Up" : "Move Down",
-                                                             *Document.GetDataset(nFrom)))
+    : CDocumentCommand(
+          NamedCommandText(nTo < nFrom ? "Move Up" : "Move Down", *Document.GetDataset(nFrom))),
+      m_nFrom(nFrom), m_nTo(nTo)
 {
+    SetSelections(nTo, nFrom);
 }
 
 void CMoveScaleCommand::Apply(CScaleDocument& Document)

@@ -12,13 +12,9 @@ public:
 
     void Apply(CScaleDocument& Document) override;
     void Revert(CScaleDocument& Document) override;
-    std::string GetText() const override { return m_strText; }
-    int GetSelectionAfterApply() const override { return m_nTo; }
-    int GetSelectionAfterRevert() const override { return m_nFrom; }
 
 private:
     int m_nFrom = 0;
     int m_nTo = 0;
-    std::string m_strText;
 };
 } // namespace quenbar

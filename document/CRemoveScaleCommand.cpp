@@ -6,8 +6,11 @@
 namespace quenbar
 {
 CRemoveScaleCommand::CRemoveScaleCommand(const CScaleDocument& Document, int nIndex)
-    : m_nIndex(nIndex), m_strText(NamedCommandText("Remove", *Document.GetDataset(nIndex)))
+    : CDocumentCommand(NamedCommandText("Remove", *Document.GetDataset(nIndex))), m_nIndex(nIndex)
 {
+    // The line that moved up into the gap, or the new last line; the scale
+    // itself when it comes back.
+    SetSelections(nIndex, nIndex);
 }
 
 void CRemoveScaleCommand::Apply(CScaleDocument& Document)

@@ -5,7 +5,7 @@
 namespace quenbar
 {
 CReplaceListCommand::CReplaceListCommand(std::list<CScaleDataset> lstDatasets, std::string strText)
-    : m_strText(std::move(strText))
+    : CDocumentCommand(std::move(strText))
 {
     m_Other.m_lstDatasets = std::move(lstDatasets);
 }

@@ -17,10 +17,8 @@ public:
 
     void Apply(CScaleDocument& Document) override;
     void Revert(CScaleDocument& Document) override;
-    std::string GetText() const override { return m_strText; }
 
 private:
-    std::string m_strText;
     CScaleEntries m_Other;
 };
 } // namespace quenbar

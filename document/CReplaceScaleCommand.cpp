@@ -5,8 +5,9 @@
 namespace quenbar
 {
 CReplaceScaleCommand::CReplaceScaleCommand(int nIndex, CScaleDataset Dataset, std::string strText)
-    : m_nIndex(nIndex), m_strText(std::move(strText)), m_Dataset(std::move(Dataset))
+    : CDocumentCommand(std::move(strText)), m_nIndex(nIndex), m_Dataset(std::move(Dataset))
 {
+    SetSelections(nIndex, nIndex);
 }
 
 void CReplaceScaleCommand::Apply(CScaleDocument& Document)

@@ -17,13 +17,9 @@ public:
 
     void Apply(CScaleDocument& Document) override;
     void Revert(CScaleDocument& Document) override;
-    std::string GetText() const override { return m_strText; }
-    int GetSelectionAfterApply() const override { return m_nIndex; }
-    int GetSelectionAfterRevert() const override { return m_nIndex; }
 
 private:
     int m_nIndex = 0;
-    std::string m_strText;
     CScaleDataset m_Dataset;
     std::uint64_t m_nStamp = 0;
 };

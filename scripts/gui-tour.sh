@@ -15,10 +15,15 @@
 # window's context menu. Escape then asks whether to save the changed list:
 # Escape (Cancel) keeps the window, and Alt+N (No) ends the program.
 # (The scales in that file are equal-tempered placeholders with names.)
+# Undo: a scale removed with Ctrl+Del comes back in its place with Ctrl+Z; a
+# scale moved down and back up leaves with Escape and no question; Ctrl+Z
+# after a save asks again.
 # Then it starts the editor on tests/app/data/tour-scales.msf (real tunings:
-# just, meantone, 19 equal, stretched octaves), shows the Scale window with F3
-# beside the main window, follows the selection and closes the window with
-# Escape; and once more with the program at 200 % scaling (QT_SCALE_FACTOR=2).
+# just, meantone, 19 equal, stretched octaves), shows the Scale window with F3,
+# which places itself beside the main window, follows the selection and closes
+# the window with Escape; and once more with the program at 200 % scaling
+# (QT_SCALE_FACTOR=2) on a larger screen. Everything else runs on a 1600×1000
+# screen, and every window the tour sees must lie whole on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -57,13 +62,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Large enough for the Scale window beside the main window at 200 %.
-Xvfb "$DISPLAY" -screen 0 3400x1900x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 1
+# A screen of the given size with a window manager on it; the one before it
+# goes first.
+XPIDS=()
+start_display() { # WxH
+    for pid in "${XPIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for _ in $(seq 50); do [[ -e /tmp/.X$N-lock ]] || break; sleep 0.1; done
+    Xvfb "$DISPLAY" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+    XPIDS=($!)
+    PIDS+=($!)
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    XPIDS+=($!)
+    PIDS+=($!)
+    sleep 1
+}
+start_display 1600x1000
 
 # The file named on the command line comes into the list at once; the file box
 # starts in the working folder, where the tour file lies.
@@ -85,8 +99,39 @@ frame_geometry() { # window id -> WxH+X+Y of the window with its frame
             END{print w+l+r "x" h+t+b "+" x-l "+" y-t}'
 }
 
+# Fails the tour when a window does not lie whole on the screen.
+on_screen() { # window id, what it is
+    local geometry screen
+    geometry=$(frame_geometry "$1")
+    screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
+    if ! echo "$geometry $screen" | awk '{
+            split($1, g, "[x+]"); split($2, s, "x");
+            exit !(g[3] >= 0 && g[4] >= 0 && g[3] + g[1] <= s[1] && g[4] + g[2] <= s[2])}'; then
+        echo "$2 ($geometry) does not fit on the $screen screen" >&2
+        exit 1
+    fi
+}
+
+# Waits for a visible window other than the main window whose title matches,
+# and prints its id: message boxes carry the main window's own title.
+wait_window() { # title regex
+    local id
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+            if [[ "$id" != "$WID" ]]; then
+                echo "$id"
+                return
+            fi
+        done
+        sleep 0.1
+    done
+    echo "no window titled $1 came" >&2
+    exit 1
+}
+
 shot() { # name [window id]: the whole screen, and the window with its frame
     sleep 0.6
+    on_screen "${2:-$WID}" "$1"
     /usr/bin/import -window root "$OUT/$1-screen.png"
     /usr/bin/convert "$OUT/$1-screen.png" -crop "$(frame_geometry "${2:-$WID}")" +repage \
         "$OUT/$1-window.png"
@@ -137,13 +182,13 @@ shot 2-tooltip
 # Open MSF-file: a mouse click on the button, the path typed into the file
 # box; the full list asks first whether to clear it, and Escape means Cancel.
 click_at 33 147
-xdotool search --sync --onlyvisible --name '^Open$' >/dev/null
+BOX=$(wait_window '^Open')
 sleep 0.5
-shot 3-open-box
+shot 3-open-box "$BOX"
 xdotool type --delay 20 "$WORK/tour.msf"
 xdotool key Return
-xdotool search --sync --onlyvisible --name '^quenbar$' >/dev/null
-shot 4-question
+BOX=$(wait_window '^Quenbar$')
+shot 4-question "$BOX"
 xdotool key Escape
 sleep 0.3
 
@@ -155,8 +200,8 @@ shot 5-moved
 
 # Enter triggers Edit Scale: the name prompt; Escape twice leaves both prompts.
 xdotool key Return
-xdotool search --sync --onlyvisible --name '^Dialog$' >/dev/null
-shot 6-name-prompt
+BOX=$(wait_window '^Dialog')
+shot 6-name-prompt "$BOX"
 xdotool key Escape
 sleep 0.3
 xdotool key Escape
@@ -166,16 +211,16 @@ sleep 0.3
 click_at 150 170 3
 shot 7-context-menu
 xdotool key o
-xdotool search --sync --onlyvisible --name 'Info über Quenbar' >/dev/null
-shot 8-about
+BOX=$(wait_window 'Info über Quenbar')
+shot 8-about "$BOX"
 xdotool key Return
 sleep 0.3
 
 # The list has changed: Escape asks whether to save it. Escape on the
 # question is Cancel, and the editor stays.
 xdotool windowfocus "$WID" key Escape
-xdotool search --sync --onlyvisible --name '^quenbar$' >/dev/null
-shot 9-close-question
+BOX=$(wait_window '^Quenbar$')
+shot 9-close-question "$BOX"
 xdotool key Escape
 sleep 1
 if ! kill -0 "$APP" 2>/dev/null; then
@@ -184,7 +229,7 @@ if ! kill -0 "$APP" 2>/dev/null; then
 fi
 # Asked again, No ends the program without saving.
 xdotool windowfocus "$WID" key Escape
-xdotool search --sync --onlyvisible --name '^quenbar$' >/dev/null
+wait_window '^Quenbar$' >/dev/null
 xdotool key alt+n
 for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$APP" 2>/dev/null; then
@@ -193,36 +238,95 @@ if kill -0 "$APP" 2>/dev/null; then
 fi
 echo "the editor asked before closing the changed list and ended on No"
 
+# Undo on a list as it was opened. Each step is checked by what the editor
+# does on Escape: it ends at once when the list is as opened, and asks first
+# when not.
+start_editor() { # file [scale factor]
+    (cd "$WORK" && QT_SCALE_FACTOR=${2:-1} exec "$BIN" "$1") >>"$OUT/quenbar.log" 2>&1 &
+    APP=$!
+    PIDS+=("$APP")
+    WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
+    sleep 1
+}
+asks_on_escape() { # true when Escape brings the close question (then cancelled)
+    xdotool windowfocus "$WID" key Escape
+    sleep 1
+    if ! kill -0 "$APP" 2>/dev/null; then
+        return 1
+    fi
+    wait_window '^Quenbar$' >/dev/null
+    xdotool key Escape
+    sleep 0.3
+    return 0
+}
+ended() {
+    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || return 0; sleep 0.1; done
+    return 1
+}
+
+start_editor tour.msf
+# Ctrl+Del removes the third scale, Ctrl+Z brings it back in its place.
+xdotool windowfocus "$WID" key alt+l Home Down Down ctrl+Delete
+shot 14-removed
+xdotool key ctrl+z
+shot 15-undone
+asks_on_escape && { echo "Ctrl+Z did not give the list back as opened" >&2; exit 1; }
+ended || { echo "the editor did not end on Escape after Ctrl+Z" >&2; exit 1; }
+
+start_editor tour.msf
+# Down and back up: the list is as opened, and Escape asks nothing.
+xdotool windowfocus "$WID" key alt+l Home Down ctrl+Down ctrl+Up
+asks_on_escape && { echo "a scale moved down and back up counted as a change" >&2; exit 1; }
+ended || { echo "the editor did not end on Escape" >&2; exit 1; }
+
+start_editor tour.msf
+# Saved after a removal, Ctrl+Z makes the list differ from the file again.
+xdotool windowfocus "$WID" key alt+l Home ctrl+Delete alt+s
+BOX=$(wait_window '^Save')
+xdotool type --delay 20 "$WORK/saved.msf"
+xdotool key Return
+sleep 1
+xdotool windowfocus "$WID" key ctrl+z
+asks_on_escape || { echo "Ctrl+Z after a save did not count as a change" >&2; exit 1; }
+xdotool windowfocus "$WID" key Escape
+wait_window '^Quenbar$' >/dev/null
+xdotool key alt+n
+ended || { echo "the editor did not end on No" >&2; exit 1; }
+echo "undo gave back removed scales, and the question on leaving followed the list"
+
 # The Scale window, on a file of real tunings named on the command line: F3
 # on the first scale, then Down twice in the list (19 equal steps), and
 # Escape in the Scale window closes it and leaves the main window open. The
 # list is unchanged, so Escape then ends the program without a question.
 scale_window_tour() { # first-shot-number scale-factor
-    (cd "$WORK" && QT_SCALE_FACTOR=$2 exec "$BIN" tour-scales.msf) >"$OUT/quenbar-$1.log" 2>&1 &
-    APP=$!
-    PIDS+=("$APP")
-    WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
-    sleep 1
+    start_editor tour-scales.msf "$2"
     xdotool windowfocus "$WID" key alt+l Home F3
-    SWID=$(xdotool search --sync --onlyvisible --name '^Scale$' | head -1)
+    SWID=$(wait_window ' — Scale')
+    # The window places itself beside the list, on the screen.
+    sleep 0.6
+    on_screen "$SWID" "the Scale window"
+    if frame_geometry "$WID" | awk -v s="$(frame_geometry "$SWID")" '{
+            split($1, a, "[x+]"); split(s, b, "[x+]");
+            exit !(a[3] < b[3] + b[1] && b[3] < a[3] + a[1] &&
+                   a[4] < b[4] + b[2] && b[4] < a[4] + a[2])}'; then
+        echo "the Scale window covers the main window" >&2
+        exit 1
+    fi
     side_by_side "$1-scale-window-$2x" "$SWID"
     xdotool windowfocus "$WID" key alt+l Down Down
     side_by_side "$(($1 + 1))-scale-follows-$2x" "$SWID"
     xdotool windowfocus "$SWID" key Escape
     sleep 0.5
-    if xdotool search --onlyvisible --name '^Scale$' >/dev/null; then
+    if xdotool search --onlyvisible --name ' — Scale' >/dev/null; then
         echo "the Scale window did not close on Escape" >&2
         exit 1
     fi
     xdotool windowfocus "$WID" key Escape
-    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$APP" 2>/dev/null; then
-        echo "the editor did not end on Escape after the Scale window closed" >&2
-        exit 1
-    fi
+    ended || { echo "the editor did not end on Escape after the Scale window closed" >&2; exit 1; }
 }
 scale_window_tour 10 1
-# The same at 200 % scaling.
+# The same at 200 % scaling, on a screen large enough for both windows.
+start_display 3400x1900
 scale_window_tour 12 2
 
 # Changing a scale: "Change scale…" (Alt+H) in the Scale window on the just

@@ -1,5 +1,6 @@
 #include "app/common/AppResources.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 
 // The resources live in this static library; registering them here makes the
@@ -11,6 +12,16 @@ static void InitProgramResources()
 
 namespace quenbar
 {
+QString AppDisplayName()
+{
+    return QStringLiteral("Quenbar");
+}
+
+void SetUpAppDisplayName()
+{
+    QGuiApplication::setApplicationDisplayName(AppDisplayName());
+}
+
 QString LoadResourceString(int nId)
 {
     if (nId == IDS_ABOUTBOX)

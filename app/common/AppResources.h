@@ -14,6 +14,13 @@ inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr unsigned SYSCOMMAND_MASK = 0xFFF0;
 
+/// The program's name as the user reads it: in the main window's title and in
+/// the title of every message box.
+QString AppDisplayName();
+/// Gives the running application that display name; called once the
+/// QApplication exists.
+void SetUpAppDisplayName();
+
 /// A string of the string table; empty for an unknown id.
 QString LoadResourceString(int nId);
 

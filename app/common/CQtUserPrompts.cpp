@@ -1,5 +1,7 @@
 #include "app/common/CQtUserPrompts.h"
 
+#include "app/common/AppResources.h"
+
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -156,8 +158,7 @@ std::optional<QString> CQtUserPrompts::AskFileName(QWidget* pParent, const CFile
 
 EAnswer CQtUserPrompts::AskYesNoCancel(QWidget* pParent, const QString& strText)
 {
-    QMessageBox Box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    ToDisplayLines(strText),
+    QMessageBox Box(QMessageBox::Warning, AppDisplayName(), ToDisplayLines(strText),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, pParent);
     Box.setTextFormat(Qt::PlainText);
     Box.setDefaultButton(QMessageBox::Cancel);
@@ -175,8 +176,8 @@ EAnswer CQtUserPrompts::AskYesNoCancel(QWidget* pParent, const QString& strText)
 
 void CQtUserPrompts::ShowWarning(QWidget* pParent, const QString& strText)
 {
-    QMessageBox Box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    ToDisplayLines(strText), QMessageBox::Ok, pParent);
+    QMessageBox Box(QMessageBox::Warning, AppDisplayName(), ToDisplayLines(strText),
+                    QMessageBox::Ok, pParent);
     Box.setTextFormat(Qt::PlainText);
     Box.exec();
 }

@@ -9,10 +9,10 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QUndoStack>
 #include <QtGlobal>
 
@@ -21,6 +21,7 @@
 #include "app/common/FileBoxes.h"
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
+#include "app/common/WindowPlacement.h"
 #include "app/listwindow/CScaleListBox.h"
 #include "app/listwindow/CUndoableCommand.h"
 #include "app/listwindow/IncomingFiles.h"
@@ -29,13 +30,10 @@
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CScalePlayPanel.h"
 #include "app/scalewindow/CScaleWindow.h"
-#include "document/CAddScalesCommand.h"
 #include "document/CEditScaleCommand.h"
 #include "document/CMoveScaleCommand.h"
 #include "document/CRemoveScaleCommand.h"
-#include "document/CReplaceListCommand.h"
-#include "document/CommandText.h"
-#include "scala/Scala.h"
+#include "document/DocumentFiles.h"
 
 namespace quenbar
 {
@@ -89,7 +87,7 @@ CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_hIcon(LoadProgramIcon()), m_Prompts(Prompts)
 {
-    setWindowTitle(QStringLiteral("Quenbar"));
+    setWindowTitle(AppDisplayName());
     const CDialogUnits Units(font());
 
     auto* pListLabel = new QLabel(QStringLiteral("&List of scales:"), this);
@@ -321,12 +319,33 @@ void CMainDialog::UpdateScaleWindow()
         m_pScaleWindow->ShowDataset(GetSelectedDataset());
 }
 
+void CMainDialog::PlaceScaleWindow()
+{
+    QScreen* pScreen = screen();
+    if (pScreen == nullptr)
+        return;
+    // Before the first show the new window has no frame yet; this window's
+    // frame stands in for the window manager's decoration.
+    const QMargins Frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QSize FrameSize = m_pScaleWindow->size().grownBy(Frame);
+    const CWindowPlacement Placement =
+        PlaceBeside(frameGeometry(), FrameSize, pScreen->availableGeometry(), 8);
+    if (Placement.m_FirstTopLeft != frameGeometry().topLeft())
+        move(Placement.m_FirstTopLeft);
+    m_pScaleWindow->resize(Placement.m_Second.size().shrunkBy(Frame));
+    m_pScaleWindow->move(Placement.m_Second.topLeft());
+}
+
 void CMainDialog::OnShowScale()
 {
     RunCommand([] { return QString(); },
                [&]
                {
-                   if (m_pScaleWindow == nullptr)
+                   const bool bFirst = m_pScaleWindow == nullptr;
+                   if (bFirst)
                    {
                        m_pScaleWindow = new CScaleWindow(m_Prompts, this);
                        auto* pPanel =
@@ -347,6 +366,8 @@ void CMainDialog::OnShowScale()
                        pChange->addAction(m_pRedoAction);
                    }
                    m_pScaleWindow->ShowDataset(GetSelectedDataset());
+                   if (bFirst)
+                       PlaceScaleWindow();
                    m_pScaleWindow->show();
                    m_pScaleWindow->raise();
                    m_pScaleWindow->activateWindow();
@@ -397,31 +418,22 @@ int CMainDialog::OnVKeyToItem(int nKey, CScaleListBox* pListBox, int /*nCaret*/)
     return -2;
 }
 
-int CMainDialog::ReadScaleFile(const QString& strPath, CScaleDataset& Dataset)
-{
-    const std::string strPathBytes = PathBytes(strPath);
-    // A Scala scale is imported with the default keyboard mapping and then
-    // goes on exactly as a tuning file does.
-    const bool bScala = strPath.endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive);
-    return bScala ? ImportScalaFile(strPathBytes, Dataset) : Dataset.ReadFromFile(strPathBytes);
-}
-
 bool CMainDialog::AppendScaleFile(const QString& strPath)
 {
-    CScaleDataset Dataset;
-    if (ReadScaleFile(strPath, Dataset) != 1)
-    {
-        m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Dataset.m_Error.GetError()));
-        return false;
-    }
-    if (Dataset.m_strName.empty())
-        Dataset.m_strName = PathBytes(strPath);
-    std::string strText = NamedCommandText("Add", Dataset);
-    std::list<CScaleDataset> lstNew;
-    lstNew.push_back(std::move(Dataset));
-    Execute(std::make_unique<CAddScalesCommand>(m_Document.GetCount(), std::move(lstNew),
-                                                std::move(strText)));
-    return true;
+    return TakeFileChange(strPath, AddScaleFile(m_Document, PathBytes(strPath)));
+}
+
+bool CMainDialog::TakeFileChange(const QString& strPath, CFileChange Change)
+{
+    if (Change.m_pCommand != nullptr)
+        Execute(std::move(Change.m_pCommand));
+    else
+        RefreshList();
+    if (Change.m_bWholeList)
+        MarkListSaved();
+    if (!Change.m_bOk)
+        m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Change.m_strError));
+    return Change.m_bOk;
 }
 
 void CMainDialog::OnAddScale()
@@ -501,67 +513,28 @@ void CMainDialog::OnEditScale()
 
 void CMainDialog::OnExportScale()
 {
-    RunCommand(
-        [] { return WRITING_FAILED; },
-        [&]
-        {
-            const CScaleDataset* pSelected = GetSelectedDataset();
-            if (pSelected == nullptr)
-                return;
-            // A copy: the writer keeps its error text in the dataset.
-            CScaleDataset Copy = *pSelected;
-            CScaleDataset* pDataset = &Copy;
-            const std::optional<QString> optPath =
-                m_Prompts.AskFileName(this, ExportScaleFileBox());
-            if (!optPath)
-                return;
-            if (optPath->endsWith(QStringLiteral(".scl"), Qt::CaseInsensitive))
-            {
-                ExportScala(*pDataset, *optPath);
-                return;
-            }
-            if (!pDataset->WriteToFile(PathBytes(*optPath), FORMAT_VERSION_0, FORMAT_VERSION_2))
-                m_Prompts.ShowWarning(this, WritingFailedText(pDataset->m_Error.GetError()));
-        });
+    RunCommand([] { return WRITING_FAILED; },
+               [&]
+               {
+                   const int nIndex = m_list->GetCurSel();
+                   if (!m_Document.IsValidIndex(nIndex))
+                       return;
+                   const std::optional<QString> optPath =
+                       m_Prompts.AskFileName(this, ExportScaleFileBox());
+                   if (!optPath)
+                       return;
+                   const CFileWrite Write =
+                       ExportScaleFile(m_Document, nIndex, PathBytes(*optPath));
+                   if (!Write.m_bOk)
+                       m_Prompts.ShowWarning(this, WritingFailedText(Write.m_strError));
+                   else if (!Write.m_vstrNotes.empty())
+                       m_Prompts.ShowWarning(this, DecodeFileText(Write.m_vstrNotes.front()));
+               });
 }
 
 void CMainDialog::AppendMsfFile(const QString& strPath, bool bClear)
 {
-    // The file is read aside and its datasets moved over afterwards, so that
-    // a failure nobody expected leaves the list as it was; the datasets before
-    // an error in the file still come over.
-    CScaleCollection Read;
-    const int nResult = Read.ReadFromFile(PathBytes(strPath));
-    // Read into an empty list, the list holds what the file holds: nothing to
-    // lose. Appended behind other scales, it is a new list.
-    const bool bWholeList = bClear || m_Document.GetCount() == 0;
-    const std::string strText =
-        "Open \"" + DecodeText(PathBytes(QFileInfo(strPath).fileName())) + "\"";
-    if (bClear)
-        Execute(std::make_unique<CReplaceListCommand>(std::move(Read.m_lstDatasets), strText));
-    else if (!Read.m_lstDatasets.empty())
-        Execute(std::make_unique<CAddScalesCommand>(m_Document.GetCount(),
-                                                    std::move(Read.m_lstDatasets), strText, false));
-    else
-        RefreshList();
-    if (bWholeList)
-        MarkListSaved();
-    if (nResult <= 0)
-        m_Prompts.ShowWarning(this, ReadingFailedText(strPath, Read.m_Error.GetError()));
-}
-
-void CMainDialog::ExportScala(const CScaleDataset& Dataset, const QString& strPath)
-{
-    // The list does not remember the files its scales came from; the scale's
-    // own file name, or its name (a scale added without one is named by its
-    // path), stands in.
-    const std::string& strSource =
-        Dataset.m_strFilename.empty() ? Dataset.m_strName : Dataset.m_strFilename;
-    CScalaExport Export;
-    if (!Export.WriteFiles(Dataset, strSource, PathBytes(strPath)))
-        m_Prompts.ShowWarning(this, WritingFailedText(Export.m_Error.GetError()));
-    else if (!Export.m_vnLostKeys.empty())
-        m_Prompts.ShowWarning(this, DecodeFileText(Export.LostKeysText()));
+    TakeFileChange(strPath, OpenListFile(m_Document, PathBytes(strPath), bClear));
 }
 
 void CMainDialog::OnOpenMsfFile()
@@ -619,14 +592,8 @@ void CMainDialog::OpenFiles(const QStringList& lstPaths)
 {
     for (const QString& strPath : lstPaths)
     {
-        RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); },
-                   [&]
-                   {
-                       if (IncomingKindOf(strPath) == EIncomingKind::MultipleScales)
-                           AppendMsfFile(strPath, false);
-                       else
-                           AppendScaleFile(strPath);
-                   });
+        RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); }, [&]
+                   { TakeFileChange(strPath, AddOutsideFile(m_Document, PathBytes(strPath))); });
     }
 }
 

@@ -25,6 +25,7 @@ class QUndoStack;
 namespace quenbar
 {
 class CDocumentCommand;
+class CFileChange;
 class CMidiTuningMenu;
 class CScaleListBox;
 class CScaleMakerMenu;
@@ -126,12 +127,7 @@ private:
     void RunCommand(FnPrefix&& fnPrefix, FnBody&& fnBody);
     void ReportUnexpected(const QString& strPrefix, const std::exception& Error);
     QString ReadingFailedText(const QString& strPath, const std::string& strError) const;
-    /// Export scale to a Scala scale at strPath with its mapping beside it.
-    void ExportScala(const CScaleDataset& Dataset, const QString& strPath);
     QString WritingFailedText(const std::string& strError) const;
-    /// Reads one scale file (a tuning file, or a Scala scale by its name);
-    /// the reader's result, 1 when a dataset was read.
-    static int ReadScaleFile(const QString& strPath, CScaleDataset& Dataset);
     /// Appends the scale read from the file, named after the file when it has
     /// no name; false, with the message shown, when it cannot be read.
     bool AppendScaleFile(const QString& strPath);
@@ -139,9 +135,14 @@ private:
     /// list when bClear), as one step; a failure is shown after the list is
     /// rebuilt.
     void AppendMsfFile(const QString& strPath, bool bClear);
+    /// Makes the change a file read gave and shows its message; true when
+    /// the file was read to its end.
+    bool TakeFileChange(const QString& strPath, CFileChange Change);
     void MakeUndoActions();
     /// Writes the list into a file the user chooses; true when it was written.
     bool SaveMsfFile();
+    /// Puts the new scale window beside this one, on the screen.
+    void PlaceScaleWindow();
     /// Hands the selected scale to the scale window while that is open.
     void UpdateScaleWindow();
 

@@ -6,15 +6,6 @@
 
 namespace quenbar
 {
-EIncomingKind IncomingKindOf(const QString& strPath)
-{
-    // Only the file's own name counts: a folder called "x.msf" says nothing.
-    const QString strName = QFileInfo(strPath).fileName();
-    if (strName.endsWith(QStringLiteral(".msf"), Qt::CaseInsensitive))
-        return EIncomingKind::MultipleScales;
-    return EIncomingKind::SingleScale;
-}
-
 QStringList LocalFilesOf(const QMimeData* pData)
 {
     QStringList lstFiles;

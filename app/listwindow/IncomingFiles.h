@@ -10,18 +10,6 @@ class QUrl;
 
 namespace quenbar
 {
-/// How a file from outside enters the list.
-enum class EIncomingKind
-{
-    MultipleScales, ///< appended as Open MSF-file does into an empty list
-    SingleScale     ///< added as Add scale does, without its prompts
-};
-
-/// By the file's own name, without regard to case: ".msf" is a list of
-/// scales; everything else (".tun", "*.tun.*", ".scl" or any other name) is
-/// one scale, as Add scale reads it with its "All files" filter.
-EIncomingKind IncomingKindOf(const QString& strPath);
-
 /// The local files of a drop, in the order given, as absolute paths; URLs
 /// that are not local files are left out.
 QStringList LocalFilesOf(const QMimeData* pData);

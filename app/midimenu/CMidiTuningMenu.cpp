@@ -59,7 +59,7 @@ CMidiTuningMenu::CMidiTuningMenu(QWidget& Window, const CScaleDocument& Document
 
 void CMidiTuningMenu::AddTo(QMenu* pMenu)
 {
-    m_pPortMenu = pMenu->addMenu(QStringLiteral("Send to MIDI port"));
+    m_pPortMenu = pMenu->addMenu(QStringLiteral("Send to &MIDI port"));
     m_pPortMenu->setObjectName(QStringLiteral("midiPortMenu"));
     // Ports come and go: they are looked up each time the submenu opens.
     connect(m_pPortMenu, &QMenu::aboutToShow, this,
@@ -68,7 +68,7 @@ void CMidiTuningMenu::AddTo(QMenu* pMenu)
                 midi::CMidiOutput Output("Quenbar");
                 FillPorts(Output.ListPorts());
             });
-    QAction* pExport = pMenu->addAction(QStringLiteral("Export MIDI tuning…"));
+    QAction* pExport = pMenu->addAction(QStringLiteral("E&xport MIDI tuning…"));
     pExport->setObjectName(QStringLiteral("exportMidiTuningAction"));
     connect(pExport, &QAction::triggered, this, [this] { OnExportMidiTuning(); });
 }

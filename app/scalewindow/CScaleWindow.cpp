@@ -78,7 +78,7 @@ CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
     m_pSplitter->setStretchFactor(1, 1);
     m_pSplitter->setChildrenCollapsible(false);
 
-    m_pSavePictureButton = new QPushButton(QStringLiteral("Save &picture…"), this);
+    m_pSavePictureButton = new QPushButton(QStringLiteral("Sa&ve picture…"), this);
     m_pSavePictureButton->setObjectName(QStringLiteral("savePictureButton"));
     m_pCloseButton = new QPushButton(QStringLiteral("&Close"), this);
     m_pCloseButton->setObjectName(QStringLiteral("closeButton"));
@@ -132,6 +132,7 @@ void CScaleWindow::ShowDataset(const CScaleDataset* pDataset)
     if (pDataset == nullptr)
     {
         m_optDataset.reset();
+        setWindowTitle(QStringLiteral("Scale"));
         m_pDescription->setPlainText(NO_SCALE);
         m_pTableModel->SetTable(CNoteTable());
         m_pPlot->SetTable(CNoteTable(), QString());
@@ -141,6 +142,10 @@ void CScaleWindow::ShowDataset(const CScaleDataset* pDataset)
     }
     const bool bFirst = m_pTableModel->rowCount() == 0;
     m_optDataset = *pDataset;
+    // The title names the scale, so that the window is told apart in a task bar.
+    const QString strName = DecodeFileText(pDataset->m_strName);
+    setWindowTitle(strName.isEmpty() ? QStringLiteral("Scale")
+                                     : strName + QStringLiteral(" \u2014 Scale"));
     const CNoteTable Table(*pDataset);
     m_pDescription->setHtml(DescriptionHtml(DescribeScale(*pDataset)));
     const int nTopRow = m_pTable->rowAt(0);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/AppResources.h"
+
 namespace
 {
 QtMessageHandler g_fnPreviousHandler = nullptr;
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
     // adopts it at start-up); a run with LC_ALL=de_DE.UTF-8 checks that the
     // files written do not depend on it.
     QApplication App(argc, argv);
+    quenbar::SetUpAppDisplayName();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -29,26 +29,6 @@ QString ReadingFailed(const QString& strPath, const QString& strError)
            QStringLiteral("\r\n\r\n") + strError;
 }
 
-TEST(IncomingKindTest, OnlyAMultipleScaleFileNameIsTakenAsAList)
-{
-    struct
-    {
-        const char* pszPath;
-        EIncomingKind eKind;
-    } const vCases[] = {
-        {"/home/a/live.msf", EIncomingKind::MultipleScales},
-        {"/home/a/LIVE.MSF", EIncomingKind::MultipleScales},
-        {"/home/a/meantone.tun", EIncomingKind::SingleScale},
-        {"/home/a/meantone.tun.bak", EIncomingKind::SingleScale},
-        {"/home/a/just.scl", EIncomingKind::SingleScale},
-        {"/home/a/notes.txt", EIncomingKind::SingleScale},
-        {"/home/a/list.msf/meantone.tun", EIncomingKind::SingleScale},
-        {"/home/a/live.msf.tun", EIncomingKind::SingleScale},
-    };
-    for (const auto& Case : vCases)
-        EXPECT_EQ(IncomingKindOf(QString::fromUtf8(Case.pszPath)), Case.eKind) << Case.pszPath;
-}
-
 TEST(IncomingKindTest, ArgumentsBecomeAbsolutePathsInOrder)
 {
     const QStringList lstPaths =

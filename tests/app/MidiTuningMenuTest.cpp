@@ -39,13 +39,13 @@ TEST_F(MidiTuningMenuTest, ContextMenuOffersBothEntries)
 {
     ASSERT_NE(m_pDialog->m_pSystemMenu, nullptr);
     const QStringList lstTexts = ActionTexts(m_pDialog->m_pSystemMenu);
-    EXPECT_TRUE(lstTexts.contains(QStringLiteral("Send to MIDI port")))
+    EXPECT_TRUE(lstTexts.contains(QStringLiteral("Send to &MIDI port")))
         << lstTexts.join('|').toStdString();
-    EXPECT_TRUE(lstTexts.contains(QStringLiteral("Export MIDI tuning…")))
+    EXPECT_TRUE(lstTexts.contains(QStringLiteral("E&xport MIDI tuning…")))
         << lstTexts.join('|').toStdString();
     ASSERT_NE(m_pDialog->m_pMidiMenu, nullptr);
     EXPECT_EQ(m_pDialog->m_pMidiMenu->m_pPortMenu->menuAction()->text(),
-              QStringLiteral("Send to MIDI port"));
+              QStringLiteral("Send to &MIDI port"));
 }
 
 TEST_F(MidiTuningMenuTest, PortSubmenuListsThePortsOrSaysThereAreNone)

@@ -124,7 +124,7 @@ TEST_F(RealDialogsTest, OpenTwiceThroughTheFileBoxWithTheQuestionInBetween)
                 [](QMessageBox* pBox)
                 {
                     EXPECT_EQ(pBox->icon(), QMessageBox::Warning);
-                    EXPECT_EQ(pBox->windowTitle(), QCoreApplication::applicationName());
+                    EXPECT_EQ(pBox->windowTitle(), QStringLiteral("Quenbar"));
                     EXPECT_EQ(pBox->standardButtons(),
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
                     EXPECT_EQ(pBox->defaultButton(), pBox->button(QMessageBox::Cancel));
@@ -189,7 +189,7 @@ TEST_F(RealDialogsTest, AFailureShowsTheWarningBox)
                 [](QMessageBox* pBox)
                 {
                     EXPECT_EQ(pBox->icon(), QMessageBox::Warning);
-                    EXPECT_EQ(pBox->windowTitle(), QCoreApplication::applicationName());
+                    EXPECT_EQ(pBox->windowTitle(), QStringLiteral("Quenbar"));
                     EXPECT_EQ(pBox->standardButtons(), QMessageBox::Ok);
                     EXPECT_EQ(pBox->textFormat(), Qt::PlainText);
                     EXPECT_EQ(pBox->text(), QStringLiteral("An error occured while writing the "

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -170,7 +171,9 @@ TEST_F(ScaleWindowTest, F3OpensTheWindowOnTheSelectedScaleWithoutBlockingTheList
     SetScales({"A", "B", "C", "D"}, 1);
     EXPECT_EQ(Window(), nullptr);
     OpenWithF3();
-    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Scale"));
+    // The title names the scale shown, and the window lies on the screen.
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("B \u2014 Scale"));
+    EXPECT_TRUE(Window()->screen()->availableGeometry().contains(Window()->geometry()));
     EXPECT_EQ(ShownName(), QStringLiteral("B"));
     // The table opens on the middle of the keyboard.
     EXPECT_EQ(Window()->m_pTable->rowAt(0), 57);
