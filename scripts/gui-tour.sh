@@ -341,10 +341,10 @@ change_tour() { # first-shot-number
     WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
     sleep 1
     xdotool windowfocus "$WID" key alt+l Home F3
-    SWID=$(xdotool search --sync --onlyvisible --name '^Scale$' | head -1)
+    SWID=$(xdotool search --sync --onlyvisible --name ' — Scale' | head -1)
     side_by_side "$1-before-change" "$SWID"
     xdotool windowfocus "$SWID" key alt+h
-    CWID=$(xdotool search --sync --onlyvisible --name '^Change scale$' | head -1)
+    CWID=$(xdotool search --sync --onlyvisible --name '^Change scale' | head -1)
     sleep 0.5
     local size
     size=$(frame_geometry "$CWID")
@@ -426,7 +426,7 @@ new_scale_tour() { # first-shot-number
     sleep 1
     fits_small_screen "$WID" "the main window"
     xdotool windowfocus "$WID" key ctrl+n
-    NWID=$(xdotool search --sync --onlyvisible --name '^New scale$' | head -1)
+    NWID=$(xdotool search --sync --onlyvisible --name '^New scale' | head -1)
     sleep 0.5
     fits_small_screen "$NWID" "the New scale dialog"
     shot "$1-new-scale-opened" "$NWID"
@@ -445,13 +445,13 @@ new_scale_tour() { # first-shot-number
     shot "$(($1 + 1))-new-scale-meantone" "$NWID"
     xdotool key alt+a
     sleep 0.5
-    if xdotool search --onlyvisible --name '^New scale$' >/dev/null; then
+    if xdotool search --onlyvisible --name '^New scale' >/dev/null; then
         echo "Add did not close the New scale dialog" >&2
         exit 1
     fi
     shot "$(($1 + 2))-meantone-added"
     xdotool windowfocus "$WID" key alt+s
-    SAVEWID=$(xdotool search --sync --onlyvisible --name '^Save As$' | head -1)
+    SAVEWID=$(xdotool search --sync --onlyvisible --name '^Save As' | head -1)
     sleep 0.5
     fits_small_screen "$SAVEWID" "the save box"
     xdotool type --delay 20 "$WORK/made.msf"
@@ -465,7 +465,7 @@ new_scale_tour() { # first-shot-number
     cp "$WORK/made.msf" "$OUT/made.msf"
     sleep 0.5
     xdotool windowfocus "$WID" key ctrl+l
-    LWID=$(xdotool search --sync --onlyvisible --name '^Lay across channels$' | head -1)
+    LWID=$(xdotool search --sync --onlyvisible --name '^Lay across channels' | head -1)
     sleep 0.5
     fits_small_screen "$LWID" "the Lay across channels dialog"
     xdotool windowfocus "$LWID" key alt+l ctrl+a
