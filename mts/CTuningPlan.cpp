@@ -96,6 +96,7 @@ bool AddScaleMessages(CTuningPlan& Plan, std::size_t nIndex, const CScaleDataset
     }
     Plan.m_lstSysex.insert(Plan.m_lstSysex.end(), Result.m_lstMessages.begin(),
                            Result.m_lstMessages.end());
+    Plan.m_vnScaleEnds.push_back(Plan.m_lstSysex.size());
     Plan.m_nClamped += Result.m_nClamped;
     if (Result.m_nClamped > 0)
         Plan.m_vstrNotes.push_back(
@@ -138,6 +139,7 @@ CTuningPlan& Finish(CTuningPlan& Plan)
     {
         Plan.m_lstSysex.clear();
         Plan.m_lstSelects.clear();
+        Plan.m_vnScaleEnds.clear();
     }
     return Plan;
 }

@@ -63,6 +63,9 @@ public:
     std::string m_strError;
     /// The tuning messages, in list order.
     std::vector<CMidiMessage> m_lstSysex;
+    /// For each scale in order, how many tuning messages there are up to and
+    /// including its last one (a scale may take several).
+    std::vector<std::size_t> m_vnScaleEnds;
     /// Controller changes that select the tunings on channels.
     std::vector<CMidiMessage> m_lstSelects;
     /// Keys clamped to the range of the frequency bytes, over all scales.
