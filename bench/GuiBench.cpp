@@ -52,6 +52,10 @@ public:
     {
         qFatal("unexpected message: %s", qPrintable(strText));
     }
+    void ShowWarningDetails(QWidget*, const QString& strText, const QString&) override
+    {
+        qFatal("unexpected message: %s", qPrintable(strText));
+    }
     bool AskText(QWidget*, const QString&, QString&) override { return false; }
     void ShowAbout(QWidget*) override {}
 

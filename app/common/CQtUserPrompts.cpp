@@ -182,6 +182,16 @@ void CQtUserPrompts::ShowWarning(QWidget* pParent, const QString& strText)
     Box.exec();
 }
 
+void CQtUserPrompts::ShowWarningDetails(QWidget* pParent, const QString& strText,
+                                        const QString& strDetails)
+{
+    QMessageBox Box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    ToDisplayLines(strText), QMessageBox::Ok, pParent);
+    Box.setTextFormat(Qt::PlainText);
+    Box.setDetailedText(ToDisplayLines(strDetails));
+    Box.exec();
+}
+
 bool CQtUserPrompts::AskText(QWidget* pParent, const QString& strPrompt, QString& strText)
 {
     CTextInputDialog Dialog(pParent);

@@ -43,6 +43,10 @@ public:
     virtual EAnswer AskYesNoCancel(QWidget* pParent, const QString& strText) = 0;
     /// A warning with an OK button.
     virtual void ShowWarning(QWidget* pParent, const QString& strText) = 0;
+    /// A warning whose short text stays on the screen however long the
+    /// details are: they wait behind "Show Details…".
+    virtual void ShowWarningDetails(QWidget* pParent, const QString& strText,
+                                    const QString& strDetails) = 0;
     /// The text input box: true and the edited text on OK, false on Cancel.
     virtual bool AskText(QWidget* pParent, const QString& strPrompt, QString& strText) = 0;
     /// The About box, until the user closes it.

@@ -2,16 +2,23 @@
 // The MIDI entries of the main window's context menu: "Send to MIDI port",
 // a submenu of the output ports found when it opens, which sends the whole
 // list with its channel selects; and "Export MIDI tuning…", which writes the
-// list or the selected scale to a .syx or Standard MIDI File.
+// list or the selected scale to a .syx or Standard MIDI File. A send runs on
+// a thread of its own behind a progress box with Cancel, so the window goes
+// on answering; closing the window stops the send and waits for its thread.
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <QObject>
 
 #include "midi/CMidiPortInfo.h"
+#include "mts/CTuningSender.h"
 
 class QMenu;
+class QProgressDialog;
 class QWidget;
 
 namespace quenbar
@@ -28,6 +35,7 @@ public:
     /// line (-1 for none). Document and Prompts must outlive the menu.
     CMidiTuningMenu(QWidget& Window, const CScaleDocument& Document,
                     std::function<int()> fnSelected, IUserPrompts& Prompts);
+    ~CMidiTuningMenu() override;
     CMidiTuningMenu(const CMidiTuningMenu&) = delete;
     CMidiTuningMenu& operator=(const CMidiTuningMenu&) = delete;
 
@@ -37,11 +45,40 @@ public:
     void FillPorts(const std::vector<midi::CMidiPortInfo>& vPorts);
 
     void OnExportMidiTuning();
+    /// Starts sending the list as it is now; returns at once.
     void OnSendToPort(const midi::CMidiPortInfo& Port);
+    bool IsSending() const { return m_Worker.joinable(); }
+    /// Cancels a send and waits for its thread; its report is not shown.
+    void StopSending();
+
+    /// Opens the port on the sending thread and gives the function that sends
+    /// one message there, or an empty one and strError. Tests replace it.
+    using OpenPortFn = std::function<mts::CTuningSender::SendOneFn(const midi::CMidiPortInfo& Port,
+                                                                   std::string& strError)>;
+    OpenPortFn m_fnOpenPort;
+    /// Pause after each message, per byte of it.
+    int m_nMicrosPerByte = mts::CTuningSender::CABLE_MICROS_PER_BYTE;
 
     QMenu* m_pPortMenu = nullptr;
+    /// The progress box of the send under way, else null.
+    QProgressDialog* m_pProgress = nullptr;
+
+signals:
+    /// A send ended and its report, if any, was shown.
+    void SendFinished();
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    void OnProgress(const mts::CSendProgress& Progress);
+    void OnSendEnded(const mts::CSendResult& Result);
+    void ShowNotes(const QString& strHead, const std::vector<std::string>& vstrNotes);
+
+    std::unique_ptr<mts::CTuningSender> m_pSender;
+    std::thread m_Worker;
+    std::vector<std::string> m_vstrSendNotes;
+    std::string m_strSendPort;
     QWidget& m_Window;
     const CScaleDocument& m_Document;
     std::function<int()> m_fnSelected;

@@ -79,7 +79,7 @@ CScriptedPrompts::CAnswer CScriptedPrompts::Next(EPrompt eKind)
 
 std::optional<QString> CScriptedPrompts::AskFileName(QWidget* /*pParent*/, const CFileBox& Box)
 {
-    m_vCalls.push_back({EPrompt::FileName, {}, {}, &Box});
+    m_vCalls.push_back({EPrompt::FileName, {}, {}, &Box, {}});
     const CAnswer Answer = Next(EPrompt::FileName);
     if (Answer.m_bCancel)
         return std::nullopt;
@@ -88,20 +88,28 @@ std::optional<QString> CScriptedPrompts::AskFileName(QWidget* /*pParent*/, const
 
 EAnswer CScriptedPrompts::AskYesNoCancel(QWidget* /*pParent*/, const QString& strText)
 {
-    m_vCalls.push_back({EPrompt::YesNoCancel, strText, {}, nullptr});
+    m_vCalls.push_back({EPrompt::YesNoCancel, strText, {}, nullptr, {}});
     return Next(EPrompt::YesNoCancel).m_eAnswer;
 }
 
 void CScriptedPrompts::ShowWarning(QWidget* /*pParent*/, const QString& strText)
 {
-    m_vCalls.push_back({EPrompt::Warning, strText, {}, nullptr});
+    m_vCalls.push_back({EPrompt::Warning, strText, {}, nullptr, {}});
+    if (!m_dqAnswers.empty() && m_dqAnswers.front().m_bThrow)
+        Next(EPrompt::Warning);
+}
+
+void CScriptedPrompts::ShowWarningDetails(QWidget* /*pParent*/, const QString& strText,
+                                          const QString& strDetails)
+{
+    m_vCalls.push_back({EPrompt::Warning, strText, {}, nullptr, strDetails});
     if (!m_dqAnswers.empty() && m_dqAnswers.front().m_bThrow)
         Next(EPrompt::Warning);
 }
 
 bool CScriptedPrompts::AskText(QWidget* /*pParent*/, const QString& strPrompt, QString& strText)
 {
-    m_vCalls.push_back({EPrompt::Text, strPrompt, strText, nullptr});
+    m_vCalls.push_back({EPrompt::Text, strPrompt, strText, nullptr, {}});
     const CAnswer Answer = Next(EPrompt::Text);
     if (Answer.m_bCancel)
         return false;
@@ -111,7 +119,7 @@ bool CScriptedPrompts::AskText(QWidget* /*pParent*/, const QString& strPrompt, Q
 
 void CScriptedPrompts::ShowAbout(QWidget* /*pParent*/)
 {
-    m_vCalls.push_back({EPrompt::About, {}, {}, nullptr});
+    m_vCalls.push_back({EPrompt::About, {}, {}, nullptr, {}});
     if (!m_dqAnswers.empty() && m_dqAnswers.front().m_bThrow)
         Next(EPrompt::About);
 }

@@ -26,6 +26,7 @@ struct CPromptCall
     QString m_strText;  ///< message, question or prompt
     QString m_strInput; ///< text the text box opened with
     const CFileBox* m_pBox = nullptr;
+    QString m_strDetails; ///< what a warning keeps behind "Show Details…"
 };
 
 class CScriptedPrompts : public IUserPrompts
@@ -43,6 +44,8 @@ public:
     std::optional<QString> AskFileName(QWidget* pParent, const CFileBox& Box) override;
     EAnswer AskYesNoCancel(QWidget* pParent, const QString& strText) override;
     void ShowWarning(QWidget* pParent, const QString& strText) override;
+    void ShowWarningDetails(QWidget* pParent, const QString& strText,
+                            const QString& strDetails) override;
     bool AskText(QWidget* pParent, const QString& strPrompt, QString& strText) override;
     void ShowAbout(QWidget* pParent) override;
 

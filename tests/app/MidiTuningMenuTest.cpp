@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include "CEditorFixture.h"
 #include "app/midimenu/CMidiTuningMenu.h"
@@ -131,7 +132,15 @@ TEST_F(MidiTuningMenuTest, SendingToAPortThatIsGoneSaysSo)
     midi::CMidiPortInfo Gone;
     Gone.m_strName = "quenbar-no-such-client:in";
     m_pDialog->m_pMidiMenu->OnSendToPort(Gone);
+    // The port is opened on the sending thread; the report comes after.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_Prompts.Warnings().isEmpty(); }, 30000));
+    EXPECT_FALSE(m_pDialog->m_pMidiMenu->IsSending());
     ASSERT_EQ(m_Prompts.Warnings().size(), 1);
+    const QString strAll = QString::number(
+        mts::CTuningPlan::ForList(Scales(), mts::CPlanOptions()).AllMessages().size());
+    EXPECT_TRUE(m_Prompts.Warnings()[0].endsWith(
+        QStringLiteral("\r\n\r\n0 of 1 scales and 0 of %1 messages went out.").arg(strAll)))
+        << m_Prompts.Warnings()[0].toStdString();
     EXPECT_TRUE(m_Prompts.Warnings()[0].startsWith(
         QStringLiteral("The MIDI tuning could not be sent:\r\n\r\n")))
         << m_Prompts.Warnings()[0].toStdString();

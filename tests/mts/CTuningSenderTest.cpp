@@ -54,8 +54,8 @@ struct CRecordingPort
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "messages " << Progress.m_nMessagesSent << "/" << Progress.m_nMessages << ", scales "
-           << Progress.m_nScalesSent << "/" << Progress.m_nScales << "; expected "
-           << nMessagesSent << "/" << nMessages << ", " << nScalesSent << "/" << nScales;
+           << Progress.m_nScalesSent << "/" << Progress.m_nScales << "; expected " << nMessagesSent
+           << "/" << nMessages << ", " << nScalesSent << "/" << nScales;
 }
 
 TEST(CTuningSenderTest, SendsEveryMessageInOrderWithProgressAfterEach)
@@ -125,7 +125,8 @@ TEST(CTuningSenderTest, CancelFromAnotherThreadEndsThePause)
     auto Done = std::async(std::launch::async,
                            [&]
                            {
-                               return Sender.Run(Port.SendFn(), [&](const CSendProgress& Progress)
+                               return Sender.Run(Port.SendFn(),
+                                                 [&](const CSendProgress& Progress)
                                                  {
                                                      if (Progress.m_nMessagesSent == 1)
                                                          FirstOut.set_value();
