@@ -120,7 +120,14 @@ CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
     ShowDataset(nullptr);
 }
 
-CScaleWindow::~CScaleWindow() = default;
+CScaleWindow::~CScaleWindow()
+{
+    // Windows that work on this one (Change scale) go while it is still
+    // whole: as children they would go only after its own parts, and may
+    // still reach for them on the way out.
+    const QList<QDialog*> lstDialogs = findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(lstDialogs);
+}
 
 const CNoteTable& CScaleWindow::NoteTable() const
 {
