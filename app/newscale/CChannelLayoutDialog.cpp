@@ -1,4 +1,5 @@
 #include "app/newscale/CChannelLayoutDialog.h"
+#include "app/newscale/DialogParts.h"
 
 #include <algorithm>
 
@@ -96,26 +97,12 @@ CChannelLayoutDialog::CChannelLayoutDialog(QWidget* pParent)
     m_pErrorLabel->setObjectName(QStringLiteral("errorLabel"));
     m_pErrorLabel->setWordWrap(true);
     m_pErrorLabel->setTextFormat(Qt::PlainText);
-    QPalette ErrorPalette = m_pErrorLabel->palette();
-    ErrorPalette.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
-    m_pErrorLabel->setPalette(ErrorPalette);
+    ShowAsFault(*m_pErrorLabel);
 
-    m_pAddButton = new QPushButton(tr("&Add"), this);
-    m_pAddButton->setObjectName(QStringLiteral("addButton"));
-    m_pAddButton->setDefault(true);
-    m_pCancelButton = new QPushButton(tr("&Cancel"), this);
-    m_pCancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_pCancelButton->setAutoDefault(false);
-    auto* pButtons = new QDialogButtonBox(this);
-    pButtons->addButton(m_pAddButton, QDialogButtonBox::AcceptRole);
-    pButtons->addButton(m_pCancelButton, QDialogButtonBox::RejectRole);
-    connect(m_pAddButton, &QPushButton::clicked, this,
-            [this]
-            {
-                if (IsValid())
-                    accept();
-            });
-    connect(m_pCancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    const CAddCancelButtons Buttons = MakeAddCancelButtons(*this, [this] { return IsValid(); });
+    m_pAddButton = Buttons.m_pAdd;
+    m_pCancelButton = Buttons.m_pCancel;
+    auto* pButtons = Buttons.m_pBox;
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pBaseLabel);

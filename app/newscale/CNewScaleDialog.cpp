@@ -1,4 +1,5 @@
 #include "app/newscale/CNewScaleDialog.h"
+#include "app/newscale/DialogParts.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,7 +38,6 @@ namespace
 constexpr int MOS_LIMIT = 128;
 const QString REFERENCE_FREQ = QStringLiteral("440");
 const char FAULTY[] = "faulty";
-const QColor FAULT_TEXT(0xc0, 0x00, 0x00);
 const QColor FAULT_BASE(0xff, 0xd8, 0xd8);
 
 QLineEdit* MakeEdit(QWidget* pParent, const char* pszName, const QString& strText)
@@ -158,9 +158,7 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
     m_pErrorLabel->setObjectName(QStringLiteral("errorLabel"));
     m_pErrorLabel->setWordWrap(true);
     m_pErrorLabel->setTextFormat(Qt::PlainText);
-    QPalette ErrorPalette = m_pErrorLabel->palette();
-    ErrorPalette.setColor(QPalette::WindowText, FAULT_TEXT);
-    m_pErrorLabel->setPalette(ErrorPalette);
+    ShowAsFault(*m_pErrorLabel);
     m_pNoteLabel = new QLabel(this);
     m_pNoteLabel->setObjectName(QStringLiteral("noteLabel"));
     m_pNoteLabel->setWordWrap(true);
@@ -181,22 +179,10 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
 
     m_pPreview = new CScalePreview(this);
 
-    m_pAddButton = new QPushButton(tr("&Add"), this);
-    m_pAddButton->setObjectName(QStringLiteral("addButton"));
-    m_pAddButton->setDefault(true);
-    m_pCancelButton = new QPushButton(tr("&Cancel"), this);
-    m_pCancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_pCancelButton->setAutoDefault(false);
-    auto* pButtons = new QDialogButtonBox(this);
-    pButtons->addButton(m_pAddButton, QDialogButtonBox::AcceptRole);
-    pButtons->addButton(m_pCancelButton, QDialogButtonBox::RejectRole);
-    connect(m_pAddButton, &QPushButton::clicked, this,
-            [this]
-            {
-                if (IsValid())
-                    accept();
-            });
-    connect(m_pCancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    const CAddCancelButtons Buttons = MakeAddCancelButtons(*this, [this] { return IsValid(); });
+    m_pAddButton = Buttons.m_pAdd;
+    m_pCancelButton = Buttons.m_pCancel;
+    auto* pButtons = Buttons.m_pBox;
 
     auto* pTop = new QHBoxLayout;
     pTop->addWidget(pFieldsWidget);
