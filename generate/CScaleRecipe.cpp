@@ -5,12 +5,12 @@
 #include <map>
 
 #include "generate/EqualDivision.h"
-#include "generate/ExactTuning.h"
 #include "generate/HarmonicSegment.h"
 #include "generate/IntervalList.h"
 #include "generate/Rank2Scale.h"
 #include "generate/ScalePlacing.h"
 #include "generate/TemperamentPresets.h"
+#include "scale/ExactTuning.h"
 #include "scale/KeyFrequency.h"
 #include "text/IntToString.h"
 #include "text/NumberText.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
-#include "generate/ExactTuning.h"
 #include "scala/CScalaExport.h"
 #include "scale/CScaleDataset.h"
+#include "scale/ExactTuning.h"
 #include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 

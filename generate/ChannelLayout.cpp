@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "generate/CScaleRecipe.h"
-#include "generate/ExactTuning.h"
+#include "generate/KeyListText.h"
 #include "scala/CScalaExport.h"
 #include "scale/CChannelRange.h"
+#include "scale/ExactTuning.h"
 #include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "generate/CScaleShape.h"
-#include "generate/ExactTuning.h"
 #include "scale/CScaleDataset.h"
+#include "scale/ExactTuning.h"
 #include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"

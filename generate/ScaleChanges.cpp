@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "generate/ExactTuning.h"
 #include "generate/KeyRetuning.h"
 #include "generate/SimplestRatio.h"
 #include "scale/CScaleDataset.h"
+#include "scale/ExactTuning.h"
 #include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"

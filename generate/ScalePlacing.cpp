@@ -3,7 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "generate/ExactTuning.h"
+#include "generate/KeyListText.h"
+#include "scale/ExactTuning.h"
 #include "text/IntToString.h"
 #include "text/NumberText.h"
 

@@ -9,38 +9,12 @@
 #include "scala/CKeyboardMapping.h"
 #include "scala/CScalaScale.h"
 #include "scale/CScaleDataset.h"
+#include "scale/ExactTuning.h"
 #include "scale/TuningMath.h"
-#include "text/NumberText.h"
 #include "tunfile/SafeFile.h"
 
 namespace quenbar
 {
-namespace
-{
-// The writer stores the base frequency of InitEqual with 10 significant
-// digits. A base that those digits hold exactly makes the written formulas
-// replay to the very same doubles; the reference's own rounding residue goes
-// into the cents instead, where 17 digits keep it.
-double WritableBase(double dFreq)
-{
-    const std::string strText = FormatGeneral10(dFreq);
-    int nCursor = 0;
-    double dBase = 0.0;
-    if (ScanFloat(strText, nCursor, dBase) && nCursor == static_cast<int>(strText.size()) &&
-        std::isfinite(dBase) && dBase > 0.0)
-        return dBase;
-    return dFreq;
-}
-
-// The standard pitch of a key: 12-tone equal temperament, note 69 at 440 Hz,
-// computed as the dataset computes its default grid.
-double StandardPitch(int nKey)
-{
-    return std::pow(2.0, static_cast<double>(nKey - DEFAULT_BASE_NOTE) * TWELFTH) *
-           DEFAULT_BASE_FREQ;
-}
-} // namespace
-
 bool BuildScalaDataset(const CScalaScale& Scale, const CKeyboardMapping& Mapping,
                        const std::string& strFallbackName, CScaleDataset& Dataset)
 {
@@ -66,7 +40,7 @@ bool BuildScalaDataset(const CScalaScale& Scale, const CKeyboardMapping& Mapping
             dCents = FreqToCents(StandardPitch(nKey), dBase);
 
         const double dFreq = CentsToFreq(dCents, dBase);
-        if (!std::isfinite(dCents) || !std::isfinite(dFreq) || !(dFreq > 0.0))
+        if (!std::isfinite(dCents) || !IsFileFrequency(dFreq))
         {
             Dataset.Reset();
             return Dataset.m_Error.SetError("Note " + std::to_string(nKey) +
@@ -79,23 +53,7 @@ bool BuildScalaDataset(const CScalaScale& Scale, const CKeyboardMapping& Mapping
         adCents[static_cast<std::size_t>(nKey)] = dCents;
     }
 
-    Dataset.InitEqualTemperament(0, dBase);
-    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
-        Dataset.m_vdFreq[static_cast<std::size_t>(nKey)] =
-            CentsToFreq(adCents[static_cast<std::size_t>(nKey)], dBase);
-
-    // The formula list of an exact tuning: note 127 first, note 0 last, each
-    // "note 0 times its cents", so that a replay from the equal-temperament
-    // grid with note 0 at the base sees note 0 untouched until the end.
-    for (int nNote = NOTE_COUNT - 1; nNote >= 0; --nNote)
-    {
-        CTuningFormula Formula;
-        Formula.m_nNote = nNote;
-        Formula.Reset();
-        Formula.m_Param1 = CFormulaParam(PARAM_ABS_NOTE, 0, 0.0);
-        Formula.m_dCents = adCents[static_cast<std::size_t>(nNote)];
-        Dataset.m_lstFormulas.push_back(Formula);
-    }
+    SetExactTuning(Dataset, adCents, dBase);
 
     Dataset.m_strName = Scale.m_strDescription.empty() ? strFallbackName : Scale.m_strDescription;
     return Dataset.m_Error.SetError();

@@ -8,9 +8,9 @@
 #include <ostream>
 
 #include "CToolInputs.h"
-#include "generate/ExactTuning.h"
 #include "generate/ScaleChanges.h"
 #include "generate/SimplestRatio.h"
+#include "scale/ExactTuning.h"
 #include "scalefile/ScaleFile.h"
 
 namespace quenbar::tool

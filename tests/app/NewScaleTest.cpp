@@ -28,7 +28,7 @@
 #include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScalePlot.h"
 #include "generate/CScaleRecipe.h"
-#include "generate/ExactTuning.h"
+#include "scale/ExactTuning.h"
 #include "sound/CSynthEngine.h"
 #include "sound/ScaleChannelTables.h"
 

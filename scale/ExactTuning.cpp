@@ -1,10 +1,9 @@
-#include "generate/ExactTuning.h"
+#include "scale/ExactTuning.h"
 
 #include <cfloat>
 #include <cmath>
 
 #include "scale/CScaleDataset.h"
-#include "text/IntToString.h"
 #include "text/NumberText.h"
 
 namespace quenbar
@@ -50,23 +49,5 @@ void SetExactTuning(CScaleDataset& Dataset, const std::array<double, NOTE_COUNT>
         Formula.m_dCents = adCents[static_cast<std::size_t>(nNote)];
         Dataset.m_lstFormulas.push_back(Formula);
     }
-}
-
-std::string KeyListText(const std::vector<int>& vnKeys)
-{
-    std::string strText;
-    for (std::size_t i = 0; i < vnKeys.size();)
-    {
-        std::size_t j = i;
-        while (j + 1 < vnKeys.size() && vnKeys[j + 1] == vnKeys[j] + 1)
-            ++j;
-        if (!strText.empty())
-            strText += ", ";
-        strText += IntToString(vnKeys[i]);
-        if (j > i)
-            strText += "-" + IntToString(vnKeys[j]);
-        i = j + 1;
-    }
-    return strText;
 }
 } // namespace quenbar

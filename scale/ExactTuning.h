@@ -2,13 +2,11 @@
 // Sets the 128 keys of a dataset from cents above a base frequency, with the
 // formula list that the tuning reader builds for an exact tuning, so that a
 // file written from the dataset carries all three generations and reads back
-// to the same frequencies (as the Scala import does).
-
-#include <array>
-#include <string>
-#include <vector>
+// to the same frequencies. The Scala import and the scale generators build
+// their datasets through it.
 
 #include "scale/TuningMath.h"
+#include <array>
 
 namespace quenbar
 {
@@ -33,7 +31,4 @@ double StandardPitch(int nKey);
 /// keyboard map becomes the identity.
 void SetExactTuning(CScaleDataset& Dataset, const std::array<double, NOTE_COUNT>& adCents,
                     double dBase);
-
-/// "60, 62-65, 127" for ascending keys.
-std::string KeyListText(const std::vector<int>& vnKeys);
 } // namespace quenbar
