@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <QPushButton>
@@ -24,6 +25,12 @@ struct CWayOut
     const char* pszName;
     std::function<void(CMainDialog&)> fnLeave;
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const CWayOut& Case, std::ostream* pOut)
+{
+    *pOut << Case.pszName;
+}
 
 const CWayOut WAYS_OUT[] = {
     {"Escape in the list",

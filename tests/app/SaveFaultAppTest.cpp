@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct SSaveCommand
     const char* pszExtension;
     void (CMainDialog::*pfnCommand)();
 };
+
+// Names the command in test output instead of its bytes.
+void PrintTo(const SSaveCommand& Command, std::ostream* pOut)
+{
+    *pOut << Command.pszName;
+}
 
 const SSaveCommand EXPORT_SCALE{"ExportScale", ".tun", &CMainDialog::OnExportScale};
 const SSaveCommand SAVE_MSF_FILE{"SaveMsfFile", ".msf", &CMainDialog::OnSaveMsfFile};

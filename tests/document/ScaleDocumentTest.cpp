@@ -2,6 +2,7 @@
 // the list back, and when the list counts as changed.
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ struct SCommandCase
     const char* pszText;
     int nSelectAfterApply;
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const SCommandCase& Case, std::ostream* pOut)
+{
+    *pOut << Case.pszWhat;
+}
 
 class CommandTest : public ::testing::TestWithParam<SCommandCase>
 {

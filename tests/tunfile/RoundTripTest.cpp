@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ struct SCase
     const char* pszName;
     std::function<CScaleDataset()> fnMake;
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const SCase& Case, std::ostream* pOut)
+{
+    *pOut << Case.pszName;
+}
 
 const std::vector<SCase>& Cases()
 {

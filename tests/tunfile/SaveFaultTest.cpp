@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ struct SSaver
     /// Saves other content of the same kind: the file the user has on disk.
     std::function<bool(const std::string&)> fnSavePrevious;
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const SSaver& Case, std::ostream* pOut)
+{
+    *pOut << Case.pszName;
+}
 
 bool SaveTuningFile(const std::string& strPath, int nLow, int nHigh, std::string& strError)
 {
