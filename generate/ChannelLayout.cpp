@@ -177,6 +177,7 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
             adCents[static_cast<std::size_t>(nKey)] = FreqToCents(StandardPitch(nKey), dBase);
         }
         CScaleDataset Copy = Base;
+        Copy.ResetKeyboardMapping();
         SetExactTuning(Copy, adCents, dBase);
         Copy.m_strName = Base.m_strName + " ch " + IntToString(nChannel);
         Copy.SetChannelAssignment(IntToString(nChannel));

@@ -1,5 +1,6 @@
 #include "generate/KeyRetuning.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <list>
@@ -70,27 +71,11 @@ void SetExactFrequencies(CScaleDataset& Dataset, const std::vector<double>& vdFr
         }
     }
     const double dBase = WritableBase(dReference);
-    std::vector<double> vdCents(static_cast<std::size_t>(NOTE_COUNT),
-                                std::numeric_limits<double>::quiet_NaN());
-    for (std::size_t n = 0; n < vdCents.size() && n < vdFreq.size(); ++n)
-        vdCents[n] = CentsBetween(vdFreq[n], dBase);
-
-    Dataset.m_vdFreq.assign(static_cast<std::size_t>(NOTE_COUNT), 0.0);
-    Dataset.InitEqualTemperament(0, dBase);
-    for (std::size_t n = 0; n < vdCents.size(); ++n)
-        Dataset.m_vdFreq[n] = CentsToFreq(vdCents[n], dBase);
-    // Note 127 first and note 0 last, each "note 0 raised by its cents", so that
-    // a replay from the grid sees note 0 untouched until the end.
-    Dataset.m_lstFormulas.reserve(1 + NOTE_COUNT);
-    for (int nNote = NOTE_COUNT - 1; nNote >= 0; --nNote)
-    {
-        CTuningFormula Formula;
-        Formula.m_nNote = nNote;
-        Formula.Reset();
-        Formula.m_Param1 = CFormulaParam(PARAM_ABS_NOTE, 0, 0.0);
-        Formula.m_dCents = vdCents[static_cast<std::size_t>(nNote)];
-        Dataset.m_lstFormulas.push_back(Formula);
-    }
+    std::array<double, NOTE_COUNT> adCents{};
+    adCents.fill(std::numeric_limits<double>::quiet_NaN());
+    for (std::size_t n = 0; n < adCents.size() && n < vdFreq.size(); ++n)
+        adCents[n] = CentsBetween(vdFreq[n], dBase);
+    SetExactTuning(Dataset, adCents, dBase);
 }
 
 void ReplaceRecipe(CScaleDataset& Dataset, const CScaleShape* pShape)

@@ -34,12 +34,12 @@ void SetExactTuning(CScaleDataset& Dataset, const std::array<double, NOTE_COUNT>
                     double dBase)
 {
     Dataset.InitEqualTemperament(0, dBase);
-    Dataset.ResetKeyboardMapping();
     for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
         Dataset.m_vdFreq[static_cast<std::size_t>(nKey)] =
             CentsToFreq(adCents[static_cast<std::size_t>(nKey)], dBase);
     // Note 127 first, note 0 last, each "note 0 times its cents": a replay
     // from the grid with note 0 at the base sees note 0 untouched until the end.
+    Dataset.m_lstFormulas.reserve(1 + NOTE_COUNT);
     for (int nNote = NOTE_COUNT - 1; nNote >= 0; --nNote)
     {
         CTuningFormula Formula;

@@ -26,9 +26,9 @@ double WritableBase(double dFreq);
 /// as the dataset computes its default grid.
 double StandardPitch(int nKey);
 
-/// Key k sounds CentsToFreq(adCents[k], dBase): frequencies, the equal grid of
-/// note 0 at dBase and one formula per key. Keeps every other member. The
-/// keyboard map becomes the identity.
+/// Note k sounds CentsToFreq(adCents[k], dBase): frequencies, the equal grid
+/// of note 0 at dBase and one formula per note. Keeps every other member, the
+/// keyboard map too: a caller whose cents are per key resets it.
 void SetExactTuning(CScaleDataset& Dataset, const std::array<double, NOTE_COUNT>& adCents,
                     double dBase);
 } // namespace quenbar
