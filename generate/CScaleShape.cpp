@@ -16,6 +16,15 @@ namespace quenbar
 namespace
 {
 constexpr int LAST_KEY = NOTE_COUNT - 1;
+// How far the keys that span a whole fraction of the octave may lie from 1200
+// cents for the octave to be the scale's period. A tuning file keeps cents to
+// 10 significant digits, so an octave read between two of its keys may be off
+// by 1e-5 cents; a program that writes its keys as a step rounded to 4
+// decimals, added up, is off by up to 5e-5 cents a step, 6e-4 cents over 12
+// of them. No one hears that, and no one stretches an octave by so little
+// (the smallest stretch musicians write is a tenth of a cent): 1e-6 would take
+// such files for stretched ones, 1e-3 still tells steps of 100.1 cents apart.
+constexpr double OCTAVE_TOLERANCE_CENTS = 1e-3;
 
 // The cents from dFrom up to dTo, also where their quotient leaves the range
 // of doubles.
@@ -39,6 +48,32 @@ std::string IntervalText(const CInterval& Interval)
     if (strText.find('.') == std::string::npos)
         strText += ".0";
     return strText;
+}
+
+// The keys of one period: nPeriod, the smallest number of keys after which
+// the keys repeat, or where nPeriod keys span a whole fraction of the octave
+// (one key of 12-equal, six keys of a scale that repeats every half octave)
+// and enough of them fit in the 128 keys, the keys that span the octave. A
+// musician thinks of 12-equal as 12 degrees in an octave, and stretching,
+// rotating or editing its degrees means the octave's; the keys sound the
+// same either way.
+int OctaveOfPeriods(const std::vector<double>& vdFreq, int nPeriod)
+{
+    const auto Freq = [&vdFreq](int nKey) { return vdFreq[static_cast<std::size_t>(nKey)]; };
+    if (nPeriod <= 0)
+        return nPeriod;
+    const double dPeriodCents = CentsBetween(Freq(nPeriod), Freq(0));
+    if (!(dPeriodCents > 0.0 && dPeriodCents < CENTS_PER_OCTAVE))
+        return nPeriod;
+    const double dTimes = std::round(CENTS_PER_OCTAVE / dPeriodCents);
+    if (dTimes * nPeriod > LAST_KEY)
+        return nPeriod;
+    // The octave measured across the keys themselves, so that an error every
+    // key of the file shares does not add up over the periods.
+    const int nOctave = static_cast<int>(dTimes) * nPeriod;
+    const int nFrom = std::min(EXPORT_REFERENCE_KEY, LAST_KEY - nOctave);
+    const double dOctaveCents = CentsBetween(Freq(nFrom + nOctave), Freq(nFrom));
+    return std::fabs(dOctaveCents - CENTS_PER_OCTAVE) <= OCTAVE_TOLERANCE_CENTS ? nOctave : nPeriod;
 }
 } // namespace
 
@@ -106,7 +141,7 @@ CScaleShape CScaleShape::FromDataset(const CScaleDataset& Dataset)
     }
     const auto Freq = [&vdFreq](int nKey) { return vdFreq[static_cast<std::size_t>(nKey)]; };
 
-    const int nPeriod = CScalaExport::FindPeriod(vdFreq);
+    const int nPeriod = OctaveOfPeriods(vdFreq, CScalaExport::FindPeriod(vdFreq));
     Shape.m_bPeriodic = nPeriod > 0;
     const int nBaseKey = Shape.m_bPeriodic ? EXPORT_REFERENCE_KEY : 0;
     const int nDegrees = Shape.m_bPeriodic ? nPeriod : LAST_KEY;

@@ -3,8 +3,9 @@
 // plays: one period of degrees and the key that plays degree 0 at its
 // frequency. The period is found as the Scala export finds it (the smallest
 // number of keys after which every key sounds one ratio higher, degree 0 on
-// key 60); keys that repeat by nothing are a scale of their own: degree 0 on
-// key 0 and every other key a degree, the last one key 127.
+// key 60), widened to the octave where that period divides it (12-equal is 12
+// degrees, not one); keys that repeat by nothing are a scale of their own:
+// degree 0 on key 0 and every other key a degree, the last one key 127.
 
 #include <optional>
 #include <string>

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "scale/CDescriptiveField.h"
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
+#include "tunfile/CLineReader.h"
 
 namespace quenbar::test
 {
@@ -75,6 +78,23 @@ inline std::vector<double> JustTritave()
             Cents(7.0 / 3),   Cents(63.0 / 25), Cents(25.0 / 9), Cents(3.0)};
 }
 
+/// Just chromatic: 16/15 9/8 6/5 5/4 4/3 45/32 3/2 8/5 5/3 9/5 15/8 2/1.
+inline std::vector<double> JustChromatic()
+{
+    return {Cents(16.0 / 15), Cents(9.0 / 8),   Cents(6.0 / 5),  Cents(5.0 / 4),
+            Cents(4.0 / 3),   Cents(45.0 / 32), Cents(3.0 / 2),  Cents(8.0 / 5),
+            Cents(5.0 / 3),   Cents(9.0 / 5),   Cents(15.0 / 8), 1200.0};
+}
+
+/// Every degree times dPeriod / the period, so that the period becomes dPeriod.
+inline std::vector<double> Stretched(std::vector<double> vdDegrees, double dPeriod)
+{
+    const double dFactor = dPeriod / vdDegrees.back();
+    for (double& dCents : vdDegrees)
+        dCents *= dFactor;
+    return vdDegrees;
+}
+
 /// Keys that repeat by no period: every step a little wider than the last.
 inline CScaleDataset UnevenKeys()
 {
@@ -87,6 +107,49 @@ inline CScaleDataset UnevenKeys()
     }
     SetExactFrequencies(Dataset, Dataset.m_vdFreq);
     return Dataset;
+}
+
+/// A dataset read from the text of a tuning file, failing the test when it
+/// does not read.
+inline CScaleDataset ReadTuningText(const std::string& strText)
+{
+    std::istringstream Input(strText);
+    CLineReader Reader;
+    CScaleDataset Dataset;
+    EXPECT_EQ(Dataset.ReadFromStream(Input, Reader), 1) << Dataset.m_Error.GetError();
+    return Dataset;
+}
+
+/// 12-equal with A at 432 Hz as a plain tuning file holds it, no recipe:
+/// note 0 of that grid as BaseFreq, to 10 digits, and the octave above it,
+/// which the reader repeats up the keys.
+inline CScaleDataset Equal12FromFile()
+{
+    return ReadTuningText("[Scale Begin]\nFormat = \"Orvelia-TUN\"\nFormatVersion = 200\n"
+                          "[Info]\nName = \"Twelve from a file\"\n"
+                          "[Exact Tuning]\nBaseFreq = 8.027148026\n"
+                          "Note 0 = 0\nNote 12 = 1200\n[Scale End]\n");
+}
+
+/// The frequency key 60 of Equal12FromFile plays: five octaves above its
+/// BaseFreq, 432 Hz 900 cents down within the file's 10 digits.
+inline constexpr double C_OF_A432 = 8.027148026 * 32;
+
+/// nDivisions equal steps of the octave, A at 440 Hz, as another program
+/// writes them: the cents of all 128 keys above 8.1758 Hz to 6 decimals.
+inline CScaleDataset EqualFromFile(int nDivisions)
+{
+    std::string strText = "[Scale Begin]\nFormat = \"Orvelia-TUN\"\nFormatVersion = 200\n"
+                          "[Exact Tuning]\n";
+    for (int k = 0; k < NOTE_COUNT; ++k)
+    {
+        const double dCents =
+            1200.0 * (k - 69) / nDivisions + 1200.0 * std::log2(440.0 / NOTE0_FREQ);
+        char szLine[80];
+        std::snprintf(szLine, sizeof szLine, "Note %d = %.6f\n", k, dCents);
+        strText += szLine;
+    }
+    return ReadTuningText(strText + "[Scale End]\n");
 }
 
 /// The frequency key nKey plays through the keyboard map.

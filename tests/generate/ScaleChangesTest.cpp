@@ -32,6 +32,21 @@ CScaleDataset Major()
     return PlacedScale(JustMajor());
 }
 
+// Steps of 100.1 cents: 12 of them are no octave, so one step is the period.
+CScaleDataset Step100_1()
+{
+    return PlacedScale({100.1});
+}
+
+// Degrees 1..N of nCount equal steps of dStep cents.
+std::vector<double> Steps(int nCount, double dStep)
+{
+    std::vector<double> vdDegrees;
+    for (int i = 1; i <= nCount; ++i)
+        vdDegrees.push_back(i * dStep);
+    return vdDegrees;
+}
+
 CScaleDataset Tritave()
 {
     return PlacedScale(JustTritave(), 60, 220.0);
@@ -90,14 +105,6 @@ const std::vector<double> LYDIAN =
 const std::vector<double> FROM_SIXTH =
     Ratios({9.0 / 8, 6.0 / 5, 27.0 / 20, 3.0 / 2, 8.0 / 5, 9.0 / 5, 2.0});
 
-std::vector<double> Stretched(std::vector<double> vdDegrees, double dPeriod)
-{
-    const double dFactor = dPeriod / vdDegrees.back();
-    for (double& dCents : vdDegrees)
-        dCents *= dFactor;
-    return vdDegrees;
-}
-
 // The uneven keys rotated to start on key 1: key k then sounds the cents key
 // k + 1 lay above key 1, and key 127 the old span from key 0 to key 127.
 std::vector<double> UnevenFromKey1()
@@ -138,14 +145,14 @@ const std::vector<CChangeCase>& ChangeCases()
          [](const CScaleDataset& D) { return TransposeScale(D, Interval("100.0")); },
          60,
          Up(F, 100.0),
-         {100.0},
+         Steps(12, 100.0),
          {{0, Up(F, -5900.0)}, {127, Up(F, 6800.0)}}},
         {"12 equal steps up 7\\12",
          Equal12,
          [](const CScaleDataset& D) { return TransposeScale(D, Interval("7\\12")); },
          60,
          Up(F, 700.0),
-         {100.0},
+         Steps(12, 100.0),
          {{60, Up(F, 700.0)}}},
         {"just major down 2/3 on a doubling keyboard map",
          DoubledKeys,
@@ -160,7 +167,7 @@ const std::vector<CChangeCase>& ChangeCases()
          [](const CScaleDataset& D) { return RetuneScale(D, 69, 432.0); },
          60,
          Up(432.0, -900.0),
-         {100.0},
+         Steps(12, 100.0),
          {{69, 432.0}, {57, 216.0}}},
         {"just major with key 64 at 330 Hz",
          Major,
@@ -195,8 +202,28 @@ const std::vector<CChangeCase>& ChangeCases()
          220.0,
          Stretched(JustTritave(), 1200.0),
          {{72, 440.0}, {84, 880.0}}},
-        {"12 equal steps (one degree) stretched to 101.0 cents",
+        // 12 equal steps are 12 degrees in an octave: the octave is what
+        // stretches. The stretched keys repeat by one step again, which 12
+        // steps of 1202 cents no longer make an octave of.
+        {"12 equal steps stretched to 1202.0 cents",
          Equal12,
+         [](const CScaleDataset& D) { return StretchScale(D, Interval("1202.0")); },
+         60,
+         F,
+         {1202.0 / 12},
+         {{72, Up(F, 1202.0)}, {61, Up(F, 1202.0 / 12)}, {0, Up(F, -6010.0)}}},
+        {"12-equal read from a tuning file stretched to 1202.0 cents",
+         Equal12FromFile,
+         [](const CScaleDataset& D) { return StretchScale(D, Interval("1202.0")); },
+         60,
+         C_OF_A432,
+         {1202.0 / 12},
+         {{72, Up(C_OF_A432, 1202.0)},
+          {61, Up(C_OF_A432, 100.16666666666667)},
+          {48, Up(C_OF_A432, -1202.0)},
+          {127, Up(C_OF_A432, 67 * 1202.0 / 12)}}},
+        {"steps of 100.1 cents (one degree) stretched to 101.0 cents",
+         Step100_1,
          [](const CScaleDataset& D) { return StretchScale(D, Interval("101.0")); },
          60,
          F,
@@ -245,13 +272,36 @@ const std::vector<CChangeCase>& ChangeCases()
          F,
          DORIAN,
          {{61, F * 10 / 9}}},
-        {"12 equal steps (one degree) rotated by 1",
+        {"12 equal steps rotated by 1",
          Equal12,
          [](const CScaleDataset& D) { return RotateScale(D, 1); },
          60,
          F,
-         {100.0},
-         {{61, Up(F, 100.0)}}},
+         Steps(12, 100.0),
+         {{61, Up(F, 100.0)}, {72, 2 * F}, {0, Up(F, -6000.0)}}},
+        {"12-equal read from a tuning file rotated by 1",
+         Equal12FromFile,
+         [](const CScaleDataset& D) { return RotateScale(D, 1); },
+         60,
+         C_OF_A432,
+         Steps(12, 100.0),
+         {{61, Up(C_OF_A432, 100.0)}, {69, 432.0}, {72, 2 * C_OF_A432}}},
+        {"six notes repeating every half octave rotated by 1",
+         [] {
+             return PlacedScale({100.0, 250.0, 300.0, 400.0, 520.0, 600.0});
+         },
+         [](const CScaleDataset& D) { return RotateScale(D, 1); },
+         60,
+         F,
+         {150.0, 200.0, 300.0, 420.0, 500.0, 600.0, 750.0, 800.0, 900.0, 1020.0, 1100.0, 1200.0},
+         {{61, Up(F, 150.0)}, {66, Up(F, 600.0)}, {72, 2 * F}}},
+        {"steps of 100.1 cents (one degree) rotated by 1",
+         Step100_1,
+         [](const CScaleDataset& D) { return RotateScale(D, 1); },
+         60,
+         F,
+         {100.1},
+         {{61, Up(F, 100.1)}, {72, Up(F, 1201.2)}}},
         {"keys without a period rotated by 1",
          UnevenKeys,
          [](const CScaleDataset& D) { return RotateScale(D, 1); },
@@ -274,15 +324,18 @@ const std::vector<CChangeCase>& ChangeCases()
          F,
          JustMajor(),
          {{66, F * 15 / 8}}},
+        // Each degree of the octave becomes the ratio of smallest a * b
+        // within 5 cents of it.
         {"12 equal steps approximated within 5 cents",
          Equal12,
          [](const CScaleDataset& D) { return ApproximateScale(D, 5.0, 0); },
          60,
          F,
-         {Cents(17.0 / 16)},
-         {{61, F * 17 / 16}, {59, F * 16 / 17}}},
-        {"12 equal steps within 15 cents and the odd limit 15",
-         Equal12,
+         Ratios({17.0 / 16, 9.0 / 8, 19.0 / 16, 24.0 / 19, 4.0 / 3, 17.0 / 12, 3.0 / 2, 19.0 / 12,
+                 32.0 / 19, 16.0 / 9, 17.0 / 9, 2.0}),
+         {{61, F * 17 / 16}, {59, F * 17 / 18}, {66, F * 17 / 12}, {72, 2 * F}}},
+        {"steps of 100.1 cents within 15 cents and the odd limit 15",
+         Step100_1,
          [](const CScaleDataset& D) { return ApproximateScale(D, 15.0, 15); },
          60,
          F,
@@ -467,8 +520,10 @@ TEST(ScaleChangesTest, RefusedChangesSayWhy)
         {"transposed beyond the largest double", Equal12,
          [](const CScaleDataset& D) { return TransposeScale(D, Interval("1214400.0")); },
          "Key 108 would leave the range of frequencies a tuning file can hold."},
+        // An octave of 12 degrees stretched to 12 times 20000 cents: key 121
+        // would lie 61 times 20000 cents above key 60.
         {"stretched beyond the largest double", Equal12,
-         [](const CScaleDataset& D) { return StretchScale(D, Interval("20000.0")); },
+         [](const CScaleDataset& D) { return StretchScale(D, Interval("240000.0")); },
          "Key 121 would leave the range of frequencies a tuning file can hold."},
         {"retuned key 128", Equal12,
          [](const CScaleDataset& D) { return RetuneScale(D, 128, 440.0); },
@@ -485,6 +540,11 @@ TEST(ScaleChangesTest, RefusedChangesSayWhy)
         {"approximated beyond the odd limit", Equal12,
          [](const CScaleDataset& D) { return ApproximateScale(D, 5.0, 5); },
          "No ratio within the odd limit 5 lies within 5.000 cents of degree 1 (100.000 cents)."},
+        // No ratio of odd numbers up to 15 lies between 585 and 615 cents:
+        // 7/5 is 582.512, 10/7 617.488.
+        {"12 equal steps approximated within the odd limit 15", Equal12,
+         [](const CScaleDataset& D) { return ApproximateScale(D, 15.0, 15); },
+         "No ratio within the odd limit 15 lies within 15.000 cents of degree 6 (600.000 cents)."},
         {"approximated within 0 cents", Equal12,
          [](const CScaleDataset& D) { return ApproximateScale(D, 0.0, 0); },
          "The tolerance must be a number of cents above 0."},

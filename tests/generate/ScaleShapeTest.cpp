@@ -46,6 +46,20 @@ std::vector<double> UnevenDegrees()
     return vdDegrees;
 }
 
+// Degrees 1..N of nCount equal steps of dStep cents.
+std::vector<double> Steps(int nCount, double dStep)
+{
+    std::vector<double> vdDegrees;
+    for (int i = 1; i <= nCount; ++i)
+        vdDegrees.push_back(i * dStep);
+    return vdDegrees;
+}
+
+// Six notes repeating every half octave, and the octave of them.
+const std::vector<double> HALF_OCTAVE = {100.0, 250.0, 300.0, 400.0, 520.0, 600.0};
+const std::vector<double> OCTAVE_OF_HALVES = {100.0, 250.0, 300.0, 400.0,  520.0,  600.0,
+                                              700.0, 850.0, 900.0, 1000.0, 1120.0, 1200.0};
+
 struct CShapeCase
 {
     const char* m_pszName;
@@ -54,6 +68,8 @@ struct CShapeCase
     int m_nBaseKey;
     double m_dBaseFreq;
     std::vector<double> m_vdDegrees;
+    // The smallest period of the keys, as the Scala export finds it.
+    int m_nExportPeriod;
 };
 
 const double JUST_A = MIDDLE_C * 5.0 / 3.0;
@@ -62,7 +78,7 @@ const std::vector<CShapeCase>& ShapeCases()
 {
     static const std::vector<CShapeCase> s_vCases = {
         {"just major on key 60", [] { return PlacedScale(JustMajor()); }, true, 60, MIDDLE_C,
-         JustMajor()},
+         JustMajor(), 7},
         // Degree 0 sits on key 60 whatever key the scale was placed from: here
         // key 60 plays the sixth of a just major scale on key 62, 5/3 above
         // 9/8 below its 293.66 Hz; the shape is its mode from the sixth.
@@ -72,28 +88,88 @@ const std::vector<CShapeCase>& ShapeCases()
          60,
          293.66 * 5.0 / 3.0 / 2.0,
          {Cents(9.0 / 8), Cents(6.0 / 5), Cents(27.0 / 20), Cents(3.0 / 2), Cents(8.0 / 5),
-          Cents(9.0 / 5), 1200.0}},
-        {"12 equal steps: one degree",
-         [] { return PlacedScale({100.0}); },
+          Cents(9.0 / 5), 1200.0},
+         7},
+        // Keys that repeat by a whole fraction of the octave are an octave of
+        // degrees, as musicians count them.
+        {"12 equal steps: 12 degrees in the octave", [] { return PlacedScale({100.0}); }, true, 60,
+         MIDDLE_C, Steps(12, 100.0), 1},
+        {"12-equal read from a tuning file", Equal12FromFile, true, 60, C_OF_A432, Steps(12, 100.0),
+         1},
+        {"six notes repeating every half octave: 12 degrees in the octave",
+         [] { return PlacedScale(HALF_OCTAVE); }, true, 60, MIDDLE_C, OCTAVE_OF_HALVES, 6},
+        {"steps of 10 cents: 120 degrees, the octave still within the keys",
+         [] { return PlacedScale({10.0}); }, true, 60, MIDDLE_C, Steps(120, 10.0), 1},
+        // An octave 6e-4 cents off: rounding in a file, not a tuning.
+        {"steps of 100.00005 cents: 12 degrees", [] { return PlacedScale({100.00005}); }, true, 60,
+         MIDDLE_C, Steps(12, 100.00005), 1},
+        // Periods that divide no octave, or whose octave the keys do not
+        // hold, stay as they are.
+        {"steps of 100.0001 cents, 1.2e-3 cents off the octave: one degree",
+         [] { return PlacedScale({100.0001}); },
          true,
          60,
          MIDDLE_C,
-         {100.0}},
+         {100.0001},
+         1},
+        {"steps of 100.1 cents: one degree",
+         [] { return PlacedScale({100.1}); },
+         true,
+         60,
+         MIDDLE_C,
+         {100.1},
+         1},
+        {"a 1202-cent octave of 12 equal steps: one degree",
+         [] { return PlacedScale({1202.0 / 12}); },
+         true,
+         60,
+         MIDDLE_C,
+         {1202.0 / 12},
+         1},
+        {"Bohlen-Pierce: 13 equal steps of 3/1, one degree",
+         [] { return PlacedScale({Cents(3.0) / 13}); },
+         true,
+         60,
+         MIDDLE_C,
+         {Cents(3.0) / 13},
+         1},
+        {"12 uneven keys in a stretched octave of 1202 cents",
+         [] { return PlacedScale(Stretched(JustChromatic(), 1202.0)); }, true, 60, MIDDLE_C,
+         Stretched(JustChromatic(), 1202.0), 12},
+        {"seven keys in 700 cents: 14 keys span 1400, no octave",
+         [] {
+             return PlacedScale({150.0, 200.0, 300.0, 400.0, 500.0, 650.0, 700.0});
+         },
+         true,
+         60,
+         MIDDLE_C,
+         {150.0, 200.0, 300.0, 400.0, 500.0, 650.0, 700.0},
+         7},
+        {"steps of 1200/130 cents: the octave needs 130 keys, one degree",
+         [] { return PlacedScale({1200.0 / 130}); },
+         true,
+         60,
+         MIDDLE_C,
+         {1200.0 / 130},
+         1},
         {"13 degrees in a tritave", [] { return PlacedScale(JustTritave(), 60, 220.0); }, true, 60,
-         220.0, JustTritave()},
-        {"no period: every key a degree above key 0", UnevenKeys, false, 0, 20.0, UnevenDegrees()},
+         220.0, JustTritave(), 12},
+        {"no period: every key a degree above key 0", UnevenKeys, false, 0, 20.0, UnevenDegrees(),
+         0},
         {"keyboard map with keys 1 and 2 swapped",
          SwappedKeys,
          true,
          60,
          MIDDLE_C,
-         {200.0, 100.0, 300.0, 400.0, 500.0, 600.0, 700.0, 800.0, 900.0, 1000.0, 1100.0, 1200.0}},
+         {200.0, 100.0, 300.0, 400.0, 500.0, 600.0, 700.0, 800.0, 900.0, 1000.0, 1100.0, 1200.0},
+         12},
         {"keyboard map doubling the white keys",
          DoubledKeys,
          true,
          60,
          MIDDLE_C,
-         {0.0, 200.0, 200.0, 400.0, 500.0, 500.0, 700.0, 700.0, 900.0, 900.0, 1100.0, 1200.0}},
+         {0.0, 200.0, 200.0, 400.0, 500.0, 500.0, 700.0, 700.0, 900.0, 900.0, 1100.0, 1200.0},
+         12},
         {"period of 60 keys, reaching beyond key 127",
          []
          {
@@ -113,7 +189,8 @@ const std::vector<CShapeCase>& ShapeCases()
              for (int i = 1; i <= 60; ++i)
                  vdMode.push_back(DegreeCents(vdSource, 50 + i) - DegreeCents(vdSource, 50));
              return vdMode;
-         }()},
+         }(),
+         60},
     };
     return s_vCases;
 }
@@ -138,12 +215,34 @@ TEST(ScaleShapeTest, ShapesFoundFromTheKeys)
         EXPECT_TRUE(KeysComeBack(Shape, Dataset));
         EXPECT_TRUE(Shape.m_vnSilentKeys.empty());
 
-        // The period the Scala export finds, and the same degrees.
+        // The Scala export keeps the smallest period, on the same key.
         CScalaExport Export;
         ASSERT_TRUE(Export.Build(Dataset, "test"));
-        EXPECT_EQ(Export.m_nPeriod, Shape.IsPeriodic() ? Shape.GetDegreeCount() : 0);
+        EXPECT_EQ(Export.m_nPeriod, Case.m_nExportPeriod);
         EXPECT_EQ(Export.m_nReferenceKey, Shape.m_Placement.m_nBaseKey);
     }
+}
+
+// Equal divisions of the octave as other programs write them, every key's
+// cents to 6 decimals: a step of 19-equal is read as 63.157895 cents, 19 of
+// which are 5e-6 cents more than the octave the keys themselves span.
+TEST(ScaleShapeTest, EqualDivisionsReadFromFilesAreAnOctaveOfSteps)
+{
+    for (const int nDivisions : {12, 19, 24, 31, 53, 72, 127})
+    {
+        SCOPED_TRACE(nDivisions);
+        const CScaleDataset Dataset = EqualFromFile(nDivisions);
+        const CScaleShape Shape = CScaleShape::FromDataset(Dataset);
+        ASSERT_TRUE(Shape.IsPeriodic());
+        ASSERT_EQ(Shape.GetDegreeCount(), nDivisions);
+        for (int i = 1; i <= nDivisions; ++i)
+            EXPECT_NEAR(Shape.m_Scale.m_vDegrees[static_cast<std::size_t>(i - 1)].m_dCents,
+                        1200.0 * i / nDivisions, 1e-5)
+                << "degree " << i;
+        EXPECT_TRUE(KeysComeBack(Shape, Dataset));
+    }
+    // 128 steps to the octave do not fit in the keys: one step stays the period.
+    EXPECT_EQ(CScaleShape::FromDataset(EqualFromFile(128)).GetDegreeCount(), 1);
 }
 
 TEST(ScaleShapeTest, DegreeOfKeyCountsFromTheBaseKey)
@@ -165,9 +264,10 @@ TEST(ScaleShapeTest, KeysThatPlayNothingAreListedAndSkipped)
     EXPECT_EQ(Shape.m_vnSilentKeys, (std::vector<int>{5, 90}));
     EXPECT_TRUE(Shape.IsSilentKey(90));
     EXPECT_FALSE(Shape.IsSilentKey(91));
-    // The standard pitch stands in for them, so 12 equal steps are still found.
+    // The standard pitch stands in for them, so 12 equal steps are still found,
+    // an octave of them.
     EXPECT_TRUE(Shape.IsPeriodic());
-    EXPECT_TRUE(ShapeIs(Shape, 60, MIDDLE_C, {100.0}));
+    EXPECT_TRUE(ShapeIs(Shape, 60, MIDDLE_C, Steps(12, 100.0)));
 }
 
 TEST(ScaleShapeTest, EmptyShapeGivesItsBaseFrequencyEverywhere)
