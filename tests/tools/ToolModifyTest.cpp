@@ -136,14 +136,22 @@ TEST(ToolModifyTest, IndexChangesOneScaleOfAList)
     EXPECT_TRUE(KeysAre(Both.m_lstDatasets.front(), {{69, 880.0}}));
     EXPECT_TRUE(KeysAre(Both.m_lstDatasets.back(), {{60, 512.0}}));
 
-    // One scale of the list into a tuning file of its own.
+    // One scale of the list into a tuning file of its own. "One" is 12-equal,
+    // an octave of 12 degrees from C; 6 equal steps of it are whole tones,
+    // and the degrees halfway, A among them, go up to the tone above.
     const std::string strOne = Dir.Path("one.tun");
     const CToolRun One = RunTool(
         {"modify", DataPath("tools/two.msf"), "--index", "1", "--equalize", "6", "-o", strOne});
     ASSERT_EQ(One.m_nExit, 0) << One.m_strErr;
     const CScaleDataset Written = ReadOutput(strOne);
     EXPECT_EQ(Written.m_strName, "One");
-    EXPECT_TRUE(KeysAre(Written, {{69, 440.0}, {70, 440.0 * std::exp2(1.0 / 12)}}));
+    const double dC = 440.0 * std::exp2(-9.0 / 12);
+    EXPECT_TRUE(KeysAre(Written, {{60, dC},
+                                  {61, dC * std::exp2(2.0 / 12)},
+                                  {68, dC * std::exp2(8.0 / 12)},
+                                  {69, dC * std::exp2(10.0 / 12)},
+                                  {70, dC * std::exp2(10.0 / 12)},
+                                  {71, 2 * dC}}));
 }
 
 TEST(ToolModifyTest, ScalaScaleWithAKeyboardMapping)
@@ -162,6 +170,41 @@ TEST(ToolModifyTest, ScalaScaleWithAKeyboardMapping)
                                   {64, 264.0 * 5 / 4},
                                   {67, 264.0 * 3 / 2},
                                   {69, 264.0 * 27 / 16}}));
+}
+
+// 12-equal as a plain tuning file holds it, without the recipe the editor
+// writes: its keys repeat by one step, and it is an octave of 12 degrees.
+TEST(ToolModifyTest, TwelveEqualFromAPlainFileIsChangedAsAnOctave)
+{
+    const CScratchDir Dir;
+    const std::string strIn = Dir.Path("twelve.tun");
+    std::ofstream(strIn) << "[Scale Begin]\nFormat = \"Orvelia-TUN\"\nFormatVersion = 200\n"
+                            "[Info]\nName = \"Twelve\"\n[Exact Tuning]\nBaseFreq = 8.175798916\n"
+                            "Note 0 = 0\nNote 12 = 1200\n[Scale End]\n";
+    const double F = 8.175798916 * 32;
+    const std::vector<CModifyCase> vCases = {
+        {{"--stretch", "1202.0"},
+         "stretched.tun",
+         {{60, F},
+          {72, F * std::exp2(1202.0 / 1200)},
+          {61, F * std::exp2(1202.0 / 12 / 1200)},
+          {48, F * std::exp2(-1202.0 / 1200)},
+          {127, F * std::exp2(67 * 1202.0 / 12 / 1200)}}},
+        {{"--rotate", "1"}, "rotated.tun", {{60, F}, {61, F * std::exp2(1.0 / 12)}, {72, 2 * F}}},
+        {{"--equalize", "24"}, "equalized.tun", {{61, F * std::exp2(1.0 / 12)}, {72, 2 * F}}},
+    };
+    for (const CModifyCase& Case : vCases)
+    {
+        SCOPED_TRACE(Case.m_vstrOption[0] + " " + Case.m_vstrOption[1]);
+        const std::string strOut = Dir.Path(Case.m_pszOutput);
+        std::vector<std::string> vstrArgs = {"modify", strIn, "-o", strOut};
+        vstrArgs.insert(vstrArgs.end(), Case.m_vstrOption.begin(), Case.m_vstrOption.end());
+        const CToolRun Run = RunTool(vstrArgs);
+        ASSERT_EQ(Run.m_nExit, 0) << Run.m_strErr;
+        const CScaleDataset Written = ReadOutput(strOut);
+        EXPECT_TRUE(KeysAre(Written, Case.m_vKeys));
+        EXPECT_EQ(Written.m_strName, "Twelve");
+    }
 }
 
 struct CBadCase
