@@ -57,8 +57,7 @@ CScaleDataset JustMajor()
     return MadeScale(EGenerator::INTERVALS, JUST_MAJOR, 0, "Just major");
 }
 
-// Made by its recipe, so that it is 12 degrees in an octave; the keys of a
-// plain file of equal steps repeat by one step.
+// Made by its recipe: 12 degrees in an octave, as the recipe says.
 CScaleDataset TwelveEqual()
 {
     return MadeScale(EGenerator::EQUAL, "", 12, "Twelve");
@@ -80,6 +79,12 @@ protected:
         lstDatasets.push_back(TwelveEqual());
         lstDatasets.push_back(std::move(Dataset));
         SetDatasets(std::move(lstDatasets), 1);
+        ShowChangeScale();
+    }
+
+    // The Scale window of the selected scale, and "Change scale" beside it.
+    void ShowChangeScale()
+    {
         m_pDialog->show();
         m_pDialog->OnShowScale();
         m_pWindow = m_pDialog->ScaleWindow();
@@ -256,6 +261,43 @@ TEST_F(ChangeScaleTest, StretchingTwelveEqualIsDrawnFirstThenMade)
 
     m_pChange->m_pTabs->setCurrentWidget(m_pChange->m_pDegrees);
     EXPECT_TRUE(m_pWindow->m_pPlot->Preview().Rows().empty()) << "only its page draws";
+}
+
+// 12-equal as another program writes it, without the recipe the editor
+// adds: its keys repeat by one step, and it is still an octave of 12 degrees.
+TEST_F(ChangeScaleTest, TwelveEqualAddedFromAPlainFileIsStretchedAsAnOctave)
+{
+    const QString strPath =
+        WriteFile(QStringLiteral("twelve.tun"),
+                  "[Scale Begin]\nFormat = \"Orvelia-TUN\"\nFormatVersion = 200\n[Info]\n"
+                  "Name = \"Plain twelve\"\nDescription = \"Kept through every change\"\n"
+                  "[Assignment]\nMIDIChannel = \"2-3\"\n[Exact Tuning]\nBaseFreq = 8.175798916\n"
+                  "Note 0 = 0\nNote 12 = 1200\n[Scale End]\n");
+    SetDatasets({JustMajor()}, 0);
+    m_Prompts.AnswerFile(strPath);
+    m_Prompts.CancelText();
+    m_Prompts.CancelText();
+    m_pDialog->OnAddScale();
+    ASSERT_EQ(Names(), (QStringList{"Just major", "Plain twelve"}));
+    ASSERT_EQ(Selected(), 1);
+    ASSERT_FALSE(CScaleRecipe::ReadFrom(Scale(1)).has_value()) << "the file carries no recipe";
+    ShowChangeScale();
+    ASSERT_FALSE(HasFailure());
+
+    EXPECT_EQ(m_pChange->m_pDegrees->m_pTable->rowCount(), 13)
+        << "degree 0, eleven degrees and the octave";
+    EXPECT_TRUE(m_pChange->m_pDegrees->m_pSummary->text().startsWith(
+        QStringLiteral("12 degrees in a period of")))
+        << m_pChange->m_pDegrees->m_pSummary->text().toStdString();
+    m_pChange->m_pTabs->setCurrentWidget(m_pChange->m_pWhole);
+    m_pChange->m_pWhole->Choose(CWholeScaleChanges::STRETCH, QStringLiteral("1202.0"));
+    ASSERT_TRUE(m_pChange->m_pWhole->Apply()) << m_pChange->m_pWhole->Message().toStdString();
+    EXPECT_TRUE(KeyIs(72, 1202.0));
+    EXPECT_TRUE(KeyIs(61, 1202.0 / 12));
+    EXPECT_TRUE(KeyIs(48, -1202.0));
+    EXPECT_TRUE(KeyIs(127, 67 * 1202.0 / 12));
+    EXPECT_TRUE(UndoGivesBack(QStringLiteral("Stretch \"Plain twelve\"")));
+    EXPECT_TRUE(KeyIs(72, 1200.0));
 }
 
 TEST_F(ChangeScaleTest, RotatingAMajorScaleGivesItsDorianMode)
