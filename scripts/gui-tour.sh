@@ -24,6 +24,8 @@
 # the window with Escape; and once more with the program at 200 % scaling
 # (QT_SCALE_FACTOR=2) on a larger screen. Everything else runs on a 1600×1000
 # screen, and every window the tour sees must lie whole on it.
+# A degree of the just scale edited in "Change scale" is heard through a JACK
+# server of the tour's own (dummy driver) and measured within 2 cents.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -39,11 +41,13 @@ done
 
 bash scripts/deps.sh --gui-tour
 BIN=${QUENBAR_BIN:-build/default/app/quenbar}
-if [[ ! -x "$BIN" ]]; then
+LISTENER=${QUENBAR_LISTENER:-build/default/tests/support/quenbar_tour_listener}
+if [[ ! -x "$BIN" || ! -x "$LISTENER" ]]; then
     cmake --preset default
-    cmake --build --preset default --target quenbar
+    cmake --build --preset default --target quenbar quenbar_tour_listener
 fi
 BIN=$(realpath "$BIN")
+LISTENER=$(realpath "$LISTENER")
 mkdir -p "$OUT"
 OUT=$(realpath "$OUT")
 WORK=$(mktemp -d)
@@ -334,8 +338,20 @@ scale_window_tour 12 2
 # "Play scale", taken back with Ctrl+Z in the main window; then the octave
 # stretched to 1202 cents (drawn first, then applied) and the just major scale
 # rotated to its Dorian mode. The window must fit a screen of 1600 x 1000.
+# The editor plays into a JACK server of the tour's own (dummy driver, no
+# sound card), where a listener records "Play scale" and measures the edited
+# degree: key 64 must sound 81/64 above C (261.6255653 Hz) within 2 cents.
 change_tour() { # first-shot-number
-    (cd "$WORK" && exec "$BIN" tour-scales.msf) >"$OUT/quenbar-$1.log" 2>&1 &
+    local jack_name=quenbar-tour-$$ jackd_pid listen_pid
+    jackd --no-realtime -n "$jack_name" -d dummy -r 48000 -p 256 >"$OUT/jackd-$1.log" 2>&1 &
+    jackd_pid=$!
+    PIDS+=("$jackd_pid")
+    if ! jack_wait -w -t 10 -s "$jack_name" >/dev/null 2>&1; then
+        echo "the tour's JACK server did not start, see $OUT/jackd-$1.log" >&2
+        exit 1
+    fi
+    (cd "$WORK" && JACK_DEFAULT_SERVER=$jack_name exec "$BIN" tour-scales.msf) \
+        >"$OUT/quenbar-$1.log" 2>&1 &
     APP=$!
     PIDS+=("$APP")
     WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
@@ -358,9 +374,21 @@ change_tour() { # first-shot-number
     xdotool type --delay 60 '81/64'
     xdotool key Return
     shot "$(($1 + 1))-degree-edited" "$CWID"
+    # "Play scale" runs up from key 60 to 72 and back, 220 ms a key; the
+    # listener waits for the editor's output to appear and records the run.
+    JACK_DEFAULT_SERVER=$jack_name "$LISTENER" 7 331.11985608357014 2 \
+        >"$OUT/listener-$1.log" 2>&1 &
+    listen_pid=$!
+    sleep 0.5
     xdotool windowfocus "$SWID" key alt+p
     sleep 3
     shot "$(($1 + 2))-degree-heard" "$SWID"
+    if ! wait "$listen_pid"; then
+        cat "$OUT/listener-$1.log" >&2
+        echo "the edited degree was not heard at 81/64 above C" >&2
+        exit 1
+    fi
+    echo "the edited degree: $(cat "$OUT/listener-$1.log")"
     xdotool windowfocus "$WID" key ctrl+z
     shot "$(($1 + 3))-degree-undone" "$CWID"
     # Whole scale: the third change of the list is the stretch.
@@ -390,6 +418,8 @@ change_tour() { # first-shot-number
         echo "the editor did not end after the changes" >&2
         exit 1
     fi
+    kill "$jackd_pid"
+    wait "$jackd_pid" 2>/dev/null || true
 }
 change_tour 20
 
