@@ -203,8 +203,9 @@ const std::vector<CChangeCase>& ChangeCases()
          Stretched(JustTritave(), 1200.0),
          {{72, 440.0}, {84, 880.0}}},
         // 12 equal steps are 12 degrees in an octave: the octave is what
-        // stretches. The stretched keys repeat by one step again, which 12
-        // steps of 1202 cents no longer make an octave of.
+        // stretches. The result, carrying no recipe, is found from its keys
+        // again: they repeat by one step of 1202/12 cents, which divides no
+        // octave, so that step is its one degree.
         {"12 equal steps stretched to 1202.0 cents",
          Equal12,
          [](const CScaleDataset& D) { return StretchScale(D, Interval("1202.0")); },
