@@ -89,6 +89,16 @@ void ReplaceRecipe(CScaleDataset& Dataset, const CScaleShape* pShape)
     lstLines.splice(lstLines.end(), pShape->ToRecipe(Dataset.m_strName).ToLines());
 }
 
+void KeepShape(CScaleDataset& Dataset, const CScaleShape& Shape)
+{
+    const CScaleShape Found = CScaleShape::FromDataset(Dataset);
+    if (Found.IsPeriodic() == Shape.IsPeriodic() &&
+        Found.GetDegreeCount() == Shape.GetDegreeCount())
+        return;
+    Dataset.m_lstEditorSpecifics.splice(Dataset.m_lstEditorSpecifics.end(),
+                                        Shape.ToRecipe(Dataset.m_strName).ToLines());
+}
+
 CChangeResult RetuneKeys(const CScaleDataset& Dataset,
                          const std::vector<std::optional<double>>& vNewFreq,
                          const CScaleShape* pNewShape)
@@ -143,6 +153,8 @@ CChangeResult RetuneKeys(const CScaleDataset& Dataset,
             return Refuse(nKey);
     }
     ReplaceRecipe(Result, pNewShape);
+    if (pNewShape != nullptr)
+        KeepShape(Result, *pNewShape);
     Result.m_Error.SetError();
     return CChangeResult::Done(std::move(Result));
 }

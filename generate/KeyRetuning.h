@@ -21,7 +21,8 @@ class CScaleShape;
 /// tuning file can hold.
 /// A dataset that carried a recipe (CScaleRecipe lines in [Editor Specifics])
 /// gets the recipe of pNewShape instead, or none when pNewShape is null; the
-/// other lines stay.
+/// other lines stay. A dataset without one gets pNewShape's recipe when its
+/// keys alone would not give that shape back (see KeepShape).
 CChangeResult RetuneKeys(const CScaleDataset& Dataset,
                          const std::vector<std::optional<double>>& vNewFreq,
                          const CScaleShape* pNewShape = nullptr);
@@ -30,6 +31,12 @@ CChangeResult RetuneKeys(const CScaleDataset& Dataset,
 /// pShape (named as the dataset), or removes them when pShape is null. Lines
 /// of other programs stay where they are.
 void ReplaceRecipe(CScaleDataset& Dataset, const CScaleShape* pShape);
+
+/// Gives a dataset without a recipe the recipe of Shape when its keys alone
+/// would be found as another shape: 12 equal steps stretched to 1202 cents
+/// repeat by one step, which divides no octave, and would come back as one
+/// degree, so that the next change of "the period" would stretch every step.
+void KeepShape(CScaleDataset& Dataset, const CScaleShape& Shape);
 
 /// The dataset with its keys tuned to a shape: each key moves by the cents its
 /// place in Shape lies away from its place in the dataset's own shape

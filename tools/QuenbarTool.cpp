@@ -166,7 +166,8 @@ int main(int argc, char** argv)
         ->type_name("KEY=HZ");
     pModify
         ->add_option("--stretch", Modify.m_strStretch,
-                     "Stretch or compress the period to P, every degree in proportion")
+                     "Stretch or compress the period to P, every degree in proportion: "
+                     "1202.0 (cents, with a dot) or a ratio such as 2/1")
         ->type_name("P");
     pModify
         ->add_option("--rotate", Modify.m_strRotate,

@@ -203,22 +203,22 @@ const std::vector<CChangeCase>& ChangeCases()
          Stretched(JustTritave(), 1200.0),
          {{72, 440.0}, {84, 880.0}}},
         // 12 equal steps are 12 degrees in an octave: the octave is what
-        // stretches. The result, carrying no recipe, is found from its keys
-        // again: they repeat by one step of 1202/12 cents, which divides no
-        // octave, so that step is its one degree.
+        // stretches. The stretched keys repeat by one step of 1202/12 cents,
+        // which divides no octave; the result keeps its 12 degrees in a
+        // recipe, so that a second stretch again stretches the octave.
         {"12 equal steps stretched to 1202.0 cents",
          Equal12,
          [](const CScaleDataset& D) { return StretchScale(D, Interval("1202.0")); },
          60,
          F,
-         {1202.0 / 12},
+         Steps(12, 1202.0 / 12),
          {{72, Up(F, 1202.0)}, {61, Up(F, 1202.0 / 12)}, {0, Up(F, -6010.0)}}},
         {"12-equal read from a tuning file stretched to 1202.0 cents",
          Equal12FromFile,
          [](const CScaleDataset& D) { return StretchScale(D, Interval("1202.0")); },
          60,
          C_OF_A432,
-         {1202.0 / 12},
+         Steps(12, 1202.0 / 12),
          {{72, Up(C_OF_A432, 1202.0)},
           {61, Up(C_OF_A432, 100.16666666666667)},
           {48, Up(C_OF_A432, -1202.0)},
@@ -448,6 +448,28 @@ TEST(ScaleChangesTest, ResultsWriteAndReadBack)
         EXPECT_EQ(Read.m_vnKeyMap, Changed.m_vnKeyMap);
         EXPECT_EQ(Read.m_nLoopSize, Changed.m_nLoopSize);
     }
+}
+
+// A scale without a recipe is found from its keys after each change. Where
+// the keys no longer tell its shape, the change leaves the shape as a recipe,
+// so that stretching 12-equal to 1202 cents and back to 1200 stretches the
+// octave both times; where they do, nothing is added.
+TEST(ScaleChangesTest, ShapeTheKeysNoLongerTellIsKeptAsARecipe)
+{
+    const CScaleDataset Plain = Equal12FromFile();
+    ASSERT_TRUE(Plain.m_lstEditorSpecifics.empty());
+
+    const CChangeResult Stretched = StretchScale(Plain, Interval("1202.0"));
+    ASSERT_TRUE(Stretched.IsOk()) << Stretched.m_strError;
+    EXPECT_FALSE(Stretched.m_Dataset.m_lstEditorSpecifics.empty());
+    const CChangeResult Back = StretchScale(Stretched.m_Dataset, Interval("1200.0"));
+    ASSERT_TRUE(Back.IsOk()) << Back.m_strError;
+    EXPECT_TRUE(SameKeys(Back.m_Dataset, Plain));
+    EXPECT_EQ(CScaleShape::FromDataset(Back.m_Dataset).GetDegreeCount(), 12);
+
+    const CChangeResult Transposed = TransposeScale(Plain, Interval("3/2"));
+    ASSERT_TRUE(Transposed.IsOk()) << Transposed.m_strError;
+    EXPECT_TRUE(Transposed.m_Dataset.m_lstEditorSpecifics.empty());
 }
 
 TEST(ScaleChangesTest, SettingADegreeChangesOnlyItsKeys)
