@@ -19,8 +19,10 @@ PACKAGES=(
     jackd2 sox fluidsynth timgm6mb-soundfont
     # the command-line companion
     nlohmann-json3-dev libcli11-dev
+    # an X server of the tests' own that types real keys (held keys repeat there)
+    xvfb libxtst-dev
 )
-# Real-window checks (scripts/gui-tour.sh) need these; tests do not.
+# Real-window checks (scripts/gui-tour.sh) need these as well; of them the tests need only xvfb.
 GUI_TOUR_PACKAGES=(xvfb xdotool imagemagick openbox wmctrl x11-utils)
 
 want=("${PACKAGES[@]}")

@@ -96,16 +96,34 @@ void CSynth::NoteOn(int nChannel, int nNote, int nVelocity)
         NoteOff(nChannel, nNote);
         return;
     }
-    // A key struck again ends its previous sound, so a later note-off cannot hang.
+    // A key struck again while it still sounds goes on in its voice: a second
+    // voice at the same pitch would beat against the first, and a later
+    // note-off could leave one of them hanging.
+    CSynthVoice* pSounding = nullptr;
     for (CSynthVoice& Voice : m_vVoices)
     {
-        if (Voice.Holds(nChannel, nNote) || (Voice.IsOnChannel(nChannel) && Voice.Note() == nNote))
+        if (!Voice.IsOnChannel(nChannel) || Voice.Note() != nNote)
+            continue;
+        if (pSounding != nullptr && pSounding->Age() > Voice.Age())
+        {
             Voice.Release();
+            continue;
+        }
+        if (pSounding != nullptr)
+            pSounding->Release();
+        pSounding = &Voice;
     }
     const double dFreq = NoteFrequency(nChannel, nNote);
     if (dFreq <= 0.0)
+    {
+        if (pSounding != nullptr)
+            pSounding->Release();
         return;
-    PickVoice().Start(nChannel, nNote, dFreq, nVelocity, m_dSampleRate, m_nNextAge++);
+    }
+    if (pSounding != nullptr)
+        pSounding->Restrike(dFreq, nVelocity, m_dSampleRate, m_nNextAge++);
+    else
+        PickVoice().Start(nChannel, nNote, dFreq, nVelocity, m_dSampleRate, m_nNextAge++);
 }
 
 void CSynth::NoteOff(int nChannel, int nNote)

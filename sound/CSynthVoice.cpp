@@ -25,6 +25,11 @@ double StepFor(double dSeconds, double dSampleRate)
 {
     return 1.0 / std::max(1.0, dSeconds * dSampleRate);
 }
+
+double GainFor(int nVelocity)
+{
+    return CSynthVoice::VOICE_GAIN * std::clamp(nVelocity, 0, 127) / 127.0;
+}
 } // namespace
 
 double CSynthVoice::HarmonicLevel(int nHarmonic)
@@ -65,6 +70,23 @@ void CSynthVoice::Start(int nChannel, int nNote, double dFreq, int nVelocity, do
     m_eStage = EStage::Fade;
 }
 
+void CSynthVoice::Restrike(double dFreq, int nVelocity, double dSampleRate, std::uint64_t nAge)
+{
+    const bool bSounding =
+        m_eStage == EStage::Attack || m_eStage == EStage::Sustain || m_eStage == EStage::Release;
+    if (!bSounding || dFreq != m_dFreq || dSampleRate != m_dSampleRate ||
+        GainFor(nVelocity) != m_dGain)
+    {
+        Start(m_nChannel, m_nNote, dFreq, nVelocity, dSampleRate, nAge);
+        return;
+    }
+    m_nAge = nAge;
+    m_bKeyDown = true;
+    m_bHeldByPedal = false;
+    if (m_eStage == EStage::Release)
+        m_eStage = EStage::Attack;
+}
+
 void CSynthVoice::Begin(double dFreq, int nVelocity, double dSampleRate)
 {
     m_nHarmonics = HarmonicCount(dFreq, dSampleRate);
@@ -78,7 +100,9 @@ void CSynthVoice::Begin(double dFreq, int nVelocity, double dSampleRate)
     m_dIm = 0.0;
     m_dStepRe = std::cos(dAngle);
     m_dStepIm = std::sin(dAngle);
-    m_dGain = VOICE_GAIN * std::clamp(nVelocity, 0, 127) / 127.0;
+    m_dGain = GainFor(nVelocity);
+    m_dFreq = dFreq;
+    m_dSampleRate = dSampleRate;
     m_dEnv = 0.0;
     m_dAttackStep = StepFor(ATTACK_SECONDS, dSampleRate);
     m_dReleaseStep = StepFor(RELEASE_SECONDS, dSampleRate);

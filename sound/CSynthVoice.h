@@ -28,6 +28,10 @@ public:
     /// Starts a note; when the voice still sounds it first fades out quickly.
     void Start(int nChannel, int nNote, double dFreq, int nVelocity, double dSampleRate,
                std::uint64_t nAge);
+    /// Its key struck again while the voice still sounds. At the same pitch
+    /// and loudness the tone goes on, rising back to full level from where it
+    /// is without a new phase; otherwise the note starts anew as with Start.
+    void Restrike(double dFreq, int nVelocity, double dSampleRate, std::uint64_t nAge);
     /// The key went up: release, or stay while the sustain pedal holds it.
     void KeyUp(bool bPedalDown);
     /// The sustain pedal went up: release if the key is up too.
@@ -88,6 +92,8 @@ private:
     double m_dStepIm = 0.0;
     int m_nHarmonics = 0;
     double m_dGain = 0.0;
+    double m_dFreq = 0.0;
+    double m_dSampleRate = 0.0;
 
     double m_dEnv = 0.0;
     double m_dAttackStep = 0.0;

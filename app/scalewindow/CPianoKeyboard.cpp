@@ -1,7 +1,9 @@
 #include "app/scalewindow/CPianoKeyboard.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,6 +43,9 @@ CPianoKeyboard::CPianoKeyboard(QWidget* pParent) : QWidget(pParent)
     setAccessibleName(tr("Piano keyboard"));
     setToolTip(tr("Click and hold a key to play it. With the keyboard: Z S X D C V G B H N J M "
                   "and Q 2 W 3 E R 5 T 6 Y 7 U I."));
+    m_ReleaseTimer.setSingleShot(true);
+    connect(&m_ReleaseTimer, &QTimer::timeout, this, &CPianoKeyboard::EndDueReleases);
+    m_Clock.start();
 }
 
 int CPianoKeyboard::WhiteKeyCount() const
@@ -143,6 +148,8 @@ void CPianoKeyboard::Release(int nNote)
 
 void CPianoKeyboard::ReleaseAll()
 {
+    m_mapPendingReleases.clear();
+    m_ReleaseTimer.stop();
     m_nMouseNote = -1;
     m_setKeysDown.clear();
     while (!m_setHeld.empty())
@@ -224,8 +231,21 @@ void CPianoKeyboard::keyPressEvent(QKeyEvent* pEvent)
     if (nNote < 0)
         return QWidget::keyPressEvent(pEvent);
     // A key held down repeats; it still plays one note.
-    if (!pEvent->isAutoRepeat() && m_setKeysDown.insert(pEvent->key()).second)
-        Press(nNote);
+    if (!pEvent->isAutoRepeat())
+    {
+        const auto It = m_mapPendingReleases.find(pEvent->key());
+        if (It != m_mapPendingReleases.end())
+        {
+            // At the release's instant: a repeat, the key never went up.
+            // Later: a new stroke, and the last one ends first.
+            const bool bRepeat = It->second.nTimestamp == pEvent->timestamp();
+            m_mapPendingReleases.erase(It);
+            if (!bRepeat)
+                EndKey(pEvent->key());
+        }
+        if (m_setKeysDown.insert(pEvent->key()).second)
+            Press(nNote);
+    }
     pEvent->accept();
 }
 
@@ -234,9 +254,55 @@ void CPianoKeyboard::keyReleaseEvent(QKeyEvent* pEvent)
     const int nNote = NoteForKey(pEvent->key());
     if (nNote < 0)
         return QWidget::keyReleaseEvent(pEvent);
-    if (!pEvent->isAutoRepeat() && m_setKeysDown.erase(pEvent->key()) > 0)
-        Release(nNote);
+    if (!pEvent->isAutoRepeat() && m_setKeysDown.contains(pEvent->key()))
+    {
+        // An X server repeats a held key as a release and a press at the same
+        // instant. Qt marks the pair as a repeat only when the press has come
+        // in already; else both arrive as plain events, a moment apart. The
+        // release waits that moment for its press before the note ends.
+        // Without the window system's time a press cannot be paired: at once.
+        if (pEvent->timestamp() == 0)
+        {
+            EndKey(pEvent->key());
+        }
+        else
+        {
+            m_mapPendingReleases[pEvent->key()] = {pEvent->timestamp(),
+                                                   m_Clock.elapsed() + REPEAT_PAIR_MS};
+            if (!m_ReleaseTimer.isActive())
+                m_ReleaseTimer.start(REPEAT_PAIR_MS);
+        }
+    }
     pEvent->accept();
+}
+
+void CPianoKeyboard::EndKey(int nQtKey)
+{
+    if (m_setKeysDown.erase(nQtKey) > 0)
+        Release(NoteForKey(nQtKey));
+}
+
+void CPianoKeyboard::EndDueReleases()
+{
+    const qint64 nNow = m_Clock.elapsed();
+    std::vector<int> vnDue;
+    qint64 nNextDue = -1;
+    for (auto It = m_mapPendingReleases.begin(); It != m_mapPendingReleases.end();)
+    {
+        if (It->second.nDueMs <= nNow)
+        {
+            vnDue.push_back(It->first);
+            It = m_mapPendingReleases.erase(It);
+            continue;
+        }
+        nNextDue = nNextDue < 0 ? It->second.nDueMs : std::min(nNextDue, It->second.nDueMs);
+        ++It;
+    }
+    if (nNextDue >= 0)
+        m_ReleaseTimer.start(static_cast<int>(std::max<qint64>(1, nNextDue - nNow)));
+    // Last: whoever hears of a note ending may change the keys.
+    for (int nQtKey : vnDue)
+        EndKey(nQtKey);
 }
 
 void CPianoKeyboard::focusOutEvent(QFocusEvent* pEvent)

@@ -4,8 +4,11 @@
 // (Z S X D C V G B H N J M, then Q 2 W 3 E R 5 T 6 Y 7 U I) while it has the
 // focus. It shifts by octaves; it only reports keys, the caller makes sound.
 
+#include <map>
 #include <set>
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 namespace quenbar
@@ -19,6 +22,9 @@ public:
     static constexpr int KEY_SPAN = 12 * OCTAVES + 1;
     /// The lowest C shown at first; the computer keyboard's rows start an octave higher.
     static constexpr int DEFAULT_LOWEST = 48;
+    /// How long the release of a computer key waits for a press of the same
+    /// key at the same instant, which makes the pair a key repeat (see keyReleaseEvent).
+    static constexpr int REPEAT_PAIR_MS = 30;
 
     explicit CPianoKeyboard(QWidget* pParent = nullptr);
     CPianoKeyboard(const CPianoKeyboard&) = delete;
@@ -64,12 +70,26 @@ protected:
 private:
     void Press(int nNote);
     void Release(int nNote);
+    /// A computer key is up: its note ends.
+    void EndKey(int nQtKey);
+    /// Ends the keys whose release no press took back in time.
+    void EndDueReleases();
     int WhiteKeyCount() const;
     double WhiteWidth() const;
 
     int m_nLowest = DEFAULT_LOWEST;
     int m_nMouseNote = -1;
     std::set<int> m_setKeysDown; ///< computer keys (Qt key codes) held
+
+    struct SPendingRelease
+    {
+        quint64 nTimestamp = 0; ///< the window system's time of the release
+        qint64 nDueMs = 0;      ///< on m_Clock
+    };
+    /// Released computer keys whose notes still sound, by Qt key code.
+    std::map<int, SPendingRelease> m_mapPendingReleases;
+    QTimer m_ReleaseTimer;
+    QElapsedTimer m_Clock;
     std::multiset<int> m_setHeld;
 };
 } // namespace quenbar

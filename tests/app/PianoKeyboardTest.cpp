@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -74,6 +78,55 @@ TEST_F(PianoKeyboardTest, HeldKeysRepeatNoNoteAndOtherKeysPlayNone)
     QFocusEvent FocusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(&m_Keyboard, &FocusOut);
     EXPECT_EQ(Notes(Released), std::vector<int>{76});
+    EXPECT_TRUE(m_Keyboard.HeldNotes().empty());
+}
+
+/// A key event as a window system sends it, with its time (ms).
+void SendKey(QWidget* pWidget, QEvent::Type eType, Qt::Key eKey, quint64 nTimestamp)
+{
+    QKeyEvent Event(eType, eKey, Qt::NoModifier);
+    Event.setTimestamp(nTimestamp);
+    QApplication::sendEvent(pWidget, &Event);
+}
+
+TEST_F(PianoKeyboardTest, ReleaseAndPressOfAKeyAtOneInstantAreARepeat)
+{
+    // An X server repeats a held key as a release and a press at the same
+    // time; Qt passes the pair on as plain events when the press comes late.
+    std::vector<std::string> vstrLog;
+    QObject Listener;
+    QObject::connect(&m_Keyboard, &CPianoKeyboard::NotePressed, &Listener,
+                     [&](int nNote) { vstrLog.push_back("+" + std::to_string(nNote)); });
+    QObject::connect(&m_Keyboard, &CPianoKeyboard::NoteReleased, &Listener,
+                     [&](int nNote) { vstrLog.push_back("-" + std::to_string(nNote)); });
+    SendKey(&m_Keyboard, QEvent::KeyPress, Qt::Key_Z, 1000);
+    SendKey(&m_Keyboard, QEvent::KeyPress, Qt::Key_X, 1010);
+    for (quint64 nTime = 1660; nTime < 2000; nTime += 40)
+    {
+        SendKey(&m_Keyboard, QEvent::KeyRelease, Qt::Key_X, nTime);
+        SendKey(&m_Keyboard, QEvent::KeyPress, Qt::Key_X, nTime);
+    }
+    EXPECT_FALSE(
+        QTest::qWaitFor([&] { return vstrLog.size() > 2; }, 5 * CPianoKeyboard::REPEAT_PAIR_MS))
+        << "a repeat ended or struck a note";
+    EXPECT_EQ(vstrLog, (std::vector<std::string>{"+60", "+62"}));
+
+    // A release with no press at its instant ends the note, the other one sounds on.
+    SendKey(&m_Keyboard, QEvent::KeyRelease, Qt::Key_X, 2100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vstrLog.size() == 3; }, 5000));
+    EXPECT_EQ(m_Keyboard.HeldNotes(), std::multiset<int>{60});
+
+    // The key struck again a moment later: the first stroke ends before the second begins.
+    SendKey(&m_Keyboard, QEvent::KeyRelease, Qt::Key_Z, 2200);
+    SendKey(&m_Keyboard, QEvent::KeyPress, Qt::Key_Z, 2215);
+    EXPECT_EQ(vstrLog, (std::vector<std::string>{"+60", "+62", "-62", "-60", "+60"}));
+    SendKey(&m_Keyboard, QEvent::KeyRelease, Qt::Key_Z, 2300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_Keyboard.HeldNotes().empty(); }, 5000));
+    EXPECT_EQ(vstrLog.back(), "-60");
+
+    // Without the window system's time, a release ends the note at once.
+    SendKey(&m_Keyboard, QEvent::KeyPress, Qt::Key_C, 0);
+    SendKey(&m_Keyboard, QEvent::KeyRelease, Qt::Key_C, 0);
     EXPECT_TRUE(m_Keyboard.HeldNotes().empty());
 }
 

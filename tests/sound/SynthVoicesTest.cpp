@@ -144,6 +144,56 @@ TEST(SynthVoicesTest, NewTablesWhileNotesSoundLeaveNoNoteHanging)
     EXPECT_EQ(Synth.ActiveVoices(), 0) << "one note-off ends both strikes of the key";
 }
 
+TEST(SynthVoicesTest, KeyStruckAgainWhileItSoundsGoesOnInItsVoice)
+{
+    // A key repeat may end and strike a held key in one buffer or a few apart.
+    const std::size_t nAttack = static_cast<std::size_t>(CSynthVoice::ATTACK_SECONDS * RATE);
+    for (std::size_t nGap : {0, 1, 64, 256, 2000})
+    {
+        CSynth Held(RATE);
+        CSynth Struck(RATE);
+        for (CSynth* pSynth : {&Held, &Struck})
+        {
+            pSynth->NoteOn(EDITOR_CHANNEL, 60, 100);
+            RenderFrames(*pSynth, 4800);
+        }
+        Struck.NoteOff(EDITOR_CHANNEL, 60);
+        RenderFrames(Held, nGap);
+        RenderFrames(Struck, nGap);
+        Struck.NoteOn(EDITOR_CHANNEL, 60, 100);
+        EXPECT_EQ(Struck.ActiveVoices(), 1) << "gap " << nGap;
+        const std::vector<float> vHeld = RenderFrames(Held, 9600);
+        const std::vector<float> vStruck = RenderFrames(Struck, 9600);
+        // Back at full level, it is the held tone sample for sample: no new
+        // phase, no second voice beating against it.
+        double dWorst = 0.0;
+        for (std::size_t i = 2 * nAttack; i < vHeld.size(); ++i)
+            dWorst = std::max(dWorst, static_cast<double>(std::fabs(vHeld[i] - vStruck[i])));
+        EXPECT_LT(dWorst, 1e-6) << "gap " << nGap;
+        Struck.NoteOff(EDITOR_CHANNEL, 60);
+        RenderFrames(Struck, SETTLE_FRAMES);
+        EXPECT_EQ(Struck.ActiveVoices(), 0) << "gap " << nGap;
+    }
+}
+
+TEST(SynthVoicesTest, KeyStruckAgainAtAnotherVelocityStartsAnewInItsVoice)
+{
+    CSynth Synth(RATE);
+    CSynth Fresh(RATE);
+    Synth.NoteOn(EDITOR_CHANNEL, 60, 120);
+    RenderFrames(Synth, 4800);
+    Synth.NoteOn(EDITOR_CHANNEL, 60, 40);
+    Fresh.NoteOn(EDITOR_CHANNEL, 60, 40);
+    // Well within the release the old strike would take in a voice of its own.
+    RenderFrames(Synth, 960);
+    RenderFrames(Fresh, 960);
+    EXPECT_EQ(Synth.ActiveVoices(), 1);
+    EXPECT_NEAR(Peak(RenderFrames(Synth, 4800)), Peak(RenderFrames(Fresh, 4800)), 1e-4);
+    Synth.NoteOff(EDITOR_CHANNEL, 60);
+    RenderFrames(Synth, SETTLE_FRAMES);
+    EXPECT_EQ(Synth.ActiveVoices(), 0);
+}
+
 TEST(SynthVoicesTest, StrayEventsAreIgnored)
 {
     CSynth Synth(RATE);
