@@ -96,9 +96,9 @@ void CSynth::NoteOn(int nChannel, int nNote, int nVelocity)
         NoteOff(nChannel, nNote);
         return;
     }
-    // A key struck again while it still sounds goes on in its voice: a second
-    // voice at the same pitch would beat against the first, and a later
-    // note-off could leave one of them hanging.
+    // A key struck again while it still sounds goes on in its voice (a key
+    // repeat may end and strike a held key many times a second): a second
+    // voice at the same pitch would beat against the first.
     CSynthVoice* pSounding = nullptr;
     for (CSynthVoice& Voice : m_vVoices)
     {

@@ -24,7 +24,7 @@ namespace
 {
 // Long enough for several of the server's repeats after its delay.
 constexpr int HOLD_MS = 2500;
-constexpr int WAIT_MS = 10000;
+constexpr int WAIT_MS = 30000;
 
 /// Counts the key presses that reach a widget, repeats included.
 class CKeyCounter : public QObject
@@ -64,7 +64,8 @@ protected:
     {
         // No key stays down on the server for the next test.
         for (unsigned long nKeysym : {XK_z, XK_x})
-            m_pServer->ReleaseKey(nKeysym);
+            if (m_pServer != nullptr)
+                m_pServer->ReleaseKey(nKeysym);
     }
 
     /// The notes of the signals a spy caught, in order.

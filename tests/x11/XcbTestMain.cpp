@@ -42,6 +42,13 @@ void RunEventLoop(int nMs)
 }
 } // namespace quenbar::test
 
+// Under LeakSanitizer: Qt's xcb platform opens a D-Bus connection whose
+// library keeps a buffer to the end of the process. No code of ours is there.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
