@@ -40,9 +40,11 @@ bool CXServer::Start(double dTimeoutSeconds)
     Stop();
     // -displayfd picks a display number no other server holds and writes it
     // to standard output, which goes to the log, when the server is ready.
-    if (!m_Process.Start(
-            {"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
-            m_strLogFolder + "/Xvfb.log"))
+    // -terminate ends it with its last client, should the test program die
+    // without stopping it: this connection stays open until Stop.
+    if (!m_Process.Start({"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten",
+                          "tcp", "-terminate"},
+                         m_strLogFolder + "/Xvfb.log"))
     {
         m_strError = "cannot start Xvfb (is the xvfb package installed?)";
         return false;
