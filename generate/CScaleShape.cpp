@@ -16,15 +16,18 @@ namespace quenbar
 namespace
 {
 constexpr int LAST_KEY = NOTE_COUNT - 1;
-// How far the keys that span a whole fraction of the octave may lie from 1200
-// cents for the octave to be the scale's period. A tuning file keeps cents to
-// 10 significant digits, so an octave read between two of its keys may be off
-// by 1e-5 cents; a program that writes its keys as a step rounded to 4
-// decimals, added up, is off by up to 5e-5 cents a step, 6e-4 cents over 12
-// of them. No one hears that, and no one stretches an octave by so little
-// (the smallest stretch musicians write is a tenth of a cent): 1e-6 would take
-// such files for stretched ones, 1e-3 still tells steps of 100.1 cents apart.
-constexpr double OCTAVE_TOLERANCE_CENTS = 1e-3;
+// How far keys may lie from where a period puts them, and the keys that span
+// a whole fraction of the octave from 1200 cents, for the shape to have that
+// period and the octave. A tuning file keeps cents to 10 significant digits,
+// so an octave read between two of its keys may be off by 1e-5 cents; a
+// program that writes every key's cents to 4 decimals leaves up to 5e-5 cents
+// on each, and a pair of keys compared with another pair up to 2e-4; one that
+// writes its keys as a step rounded to 4 decimals, added up, is off by 6e-4
+// cents over 12 steps. No one hears that, and no one stretches an octave by
+// so little (the smallest stretch musicians write is a tenth of a cent): the
+// Scala export's own 2e-6 cents would take such files for stretched or
+// unperiodic ones, 1e-3 still tells steps of 100.1 cents apart.
+constexpr double SHAPE_TOLERANCE_CENTS = 1e-3;
 
 // The cents from dFrom up to dTo, also where their quotient leaves the range
 // of doubles.
@@ -73,7 +76,7 @@ int OctaveOfPeriods(const std::vector<double>& vdFreq, int nPeriod)
     const int nOctave = static_cast<int>(dTimes) * nPeriod;
     const int nFrom = std::min(EXPORT_REFERENCE_KEY, LAST_KEY - nOctave);
     const double dOctaveCents = CentsBetween(Freq(nFrom + nOctave), Freq(nFrom));
-    return std::fabs(dOctaveCents - CENTS_PER_OCTAVE) <= OCTAVE_TOLERANCE_CENTS ? nOctave : nPeriod;
+    return std::fabs(dOctaveCents - CENTS_PER_OCTAVE) <= SHAPE_TOLERANCE_CENTS ? nOctave : nPeriod;
 }
 } // namespace
 
@@ -141,7 +144,8 @@ CScaleShape CScaleShape::FromDataset(const CScaleDataset& Dataset)
     }
     const auto Freq = [&vdFreq](int nKey) { return vdFreq[static_cast<std::size_t>(nKey)]; };
 
-    const int nPeriod = OctaveOfPeriods(vdFreq, CScalaExport::FindPeriod(vdFreq));
+    const int nPeriod = OctaveOfPeriods(
+        vdFreq, CScalaExport::FindPeriod(vdFreq, CentsToRatio(SHAPE_TOLERANCE_CENTS) - 1.0));
     Shape.m_bPeriodic = nPeriod > 0;
     const int nBaseKey = Shape.m_bPeriodic ? EXPORT_REFERENCE_KEY : 0;
     const int nDegrees = Shape.m_bPeriodic ? nPeriod : LAST_KEY;

@@ -77,7 +77,7 @@ double CentsBetween(double dTo, double dFrom)
     return 1200.0 * (std::log2(dTo) - std::log2(dFrom));
 }
 
-bool IsPeriod(const std::vector<double>& vdFreq, int nPeriod)
+bool IsPeriod(const std::vector<double>& vdFreq, int nPeriod, double dTolerance)
 {
     const double dRatio = vdFreq[static_cast<std::size_t>(nPeriod)] / vdFreq[0];
     if (!IsPlayable(dRatio))
@@ -86,7 +86,7 @@ bool IsPeriod(const std::vector<double>& vdFreq, int nPeriod)
     {
         const double dOther =
             vdFreq[static_cast<std::size_t>(k)] / vdFreq[static_cast<std::size_t>(k - nPeriod)];
-        if (!(std::fabs(dOther - dRatio) <= PERIOD_TOLERANCE * dRatio))
+        if (!(std::fabs(dOther - dRatio) <= dTolerance * dRatio))
             return false;
     }
     return true;
@@ -104,13 +104,13 @@ std::vector<double> CScalaExport::PlayedFrequencies(const CScaleDataset& Dataset
     return vdFreq;
 }
 
-int CScalaExport::FindPeriod(const std::vector<double>& vdFreq)
+int CScalaExport::FindPeriod(const std::vector<double>& vdFreq, double dTolerance)
 {
     if (vdFreq.size() != static_cast<std::size_t>(NOTE_COUNT))
         return 0;
     for (int nPeriod = 1; nPeriod < LAST_KEY; ++nPeriod)
     {
-        if (IsPeriod(vdFreq, nPeriod))
+        if (IsPeriod(vdFreq, nPeriod, dTolerance))
             return nPeriod;
     }
     return 0;
@@ -195,7 +195,7 @@ bool CScalaExport::Build(const CScaleDataset& Dataset, const std::string& strSou
     // edges of the range of doubles can spoil one that the ratios allow.
     for (int nPeriod = 1; nPeriod < LAST_KEY; ++nPeriod)
     {
-        if (!IsPeriod(vdFreq, nPeriod))
+        if (!IsPeriod(vdFreq, nPeriod, PERIOD_TOLERANCE))
             continue;
         m_nPeriod = nPeriod;
         MakeTexts(vdFreq, Dataset.m_strName, strSource);

@@ -33,9 +33,10 @@ public:
     /// frequencies through its keyboard map, as the older sections write them.
     static std::vector<double> PlayedFrequencies(const CScaleDataset& Dataset);
     /// The smallest N of 1..126 for which f[k] / f[k - N] is one ratio for every
-    /// k from N to 127, within PERIOD_TOLERANCE; 0 when there is none (with
-    /// N = 127 a single ratio would be compared, which proves nothing).
-    static int FindPeriod(const std::vector<double>& vdFreq);
+    /// k from N to 127, within dTolerance (a share of the ratio); 0 when there
+    /// is none (with N = 127 a single ratio would be compared, which proves
+    /// nothing).
+    static int FindPeriod(const std::vector<double>& vdFreq, double dTolerance = PERIOD_TOLERANCE);
 
     /// Builds both texts from a dataset. strSource names the file the scale
     /// came from, for a comment. False, with the reason in m_Error, when the

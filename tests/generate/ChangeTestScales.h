@@ -136,8 +136,9 @@ inline CScaleDataset Equal12FromFile()
 inline constexpr double C_OF_A432 = 8.027148026 * 32;
 
 /// nDivisions equal steps of the octave, A at 440 Hz, as another program
-/// writes them: the cents of all 128 keys above 8.1758 Hz to 6 decimals.
-inline CScaleDataset EqualFromFile(int nDivisions)
+/// writes them: the cents of all 128 keys above 8.1758 Hz as pszFormat gives
+/// them ("%.6f": to 6 decimals, "%.10g": to 10 significant digits).
+inline CScaleDataset EqualFromFile(int nDivisions, const char* pszFormat = "%.6f")
 {
     std::string strText = "[Scale Begin]\nFormat = \"Orvelia-TUN\"\nFormatVersion = 200\n"
                           "[Exact Tuning]\n";
@@ -146,7 +147,9 @@ inline CScaleDataset EqualFromFile(int nDivisions)
         const double dCents =
             1200.0 * (k - 69) / nDivisions + 1200.0 * std::log2(440.0 / NOTE0_FREQ);
         char szLine[80];
-        std::snprintf(szLine, sizeof szLine, "Note %d = %.6f\n", k, dCents);
+        char szCents[40];
+        std::snprintf(szCents, sizeof szCents, pszFormat, dCents);
+        std::snprintf(szLine, sizeof szLine, "Note %d = %s\n", k, szCents);
         strText += szLine;
     }
     return ReadTuningText(strText + "[Scale End]\n");

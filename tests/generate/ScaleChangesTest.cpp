@@ -472,6 +472,20 @@ TEST(ScaleChangesTest, ShapeTheKeysNoLongerTellIsKeptAsARecipe)
     EXPECT_TRUE(Transposed.m_Dataset.m_lstEditorSpecifics.empty());
 }
 
+// 19-equal with its keys' cents written to 10 significant digits, which the
+// Scala export finds no period in: the octave stretches, every key moves by
+// what the shape gives it and keeps the small offsets the file wrote.
+TEST(ScaleChangesTest, KeysWrittenToTenDigitsStretchAsTheirOctave)
+{
+    const CScaleDataset Dataset = EqualFromFile(19, "%.10g");
+    const CChangeResult Result = StretchScale(Dataset, Interval("1202.0"));
+    ASSERT_TRUE(Result.IsOk()) << Result.m_strError;
+    std::vector<std::pair<int, double>> vKeys;
+    for (int k = 0; k < NOTE_COUNT; ++k)
+        vKeys.emplace_back(k, KeyFreq(Dataset, k) * CentsToRatio(2.0 * (k - 60) / 19));
+    EXPECT_TRUE(KeysNear(Result.m_Dataset, vKeys));
+}
+
 TEST(ScaleChangesTest, SettingADegreeChangesOnlyItsKeys)
 {
     const CScaleDataset Dataset = Major();

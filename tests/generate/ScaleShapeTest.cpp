@@ -245,6 +245,34 @@ TEST(ScaleShapeTest, EqualDivisionsReadFromFilesAreAnOctaveOfSteps)
     EXPECT_EQ(CScaleShape::FromDataset(EqualFromFile(128)).GetDegreeCount(), 1);
 }
 
+// Cents written to 10 or 8 significant digits keep fewer decimals above 1000
+// and 10000 cents than below, so a key and the key an octave up are rounded
+// differently, by up to 5e-4 cents: still one step to the ear and to the
+// shape, which the Scala export (exact to 2e-6 cents) finds no period in.
+TEST(ScaleShapeTest, KeysWrittenToFewDigitsStillRepeat)
+{
+    for (const char* pszFormat : {"%.10g", "%.8g"})
+    {
+        for (const int nDivisions : {12, 19, 31, 53})
+        {
+            SCOPED_TRACE(std::string(pszFormat) + " " + std::to_string(nDivisions));
+            const CScaleDataset Dataset = EqualFromFile(nDivisions, pszFormat);
+            const CScaleShape Shape = CScaleShape::FromDataset(Dataset);
+            ASSERT_TRUE(Shape.IsPeriodic());
+            ASSERT_EQ(Shape.GetDegreeCount(), nDivisions);
+            for (int i = 1; i <= nDivisions; ++i)
+                EXPECT_NEAR(Shape.m_Scale.m_vDegrees[static_cast<std::size_t>(i - 1)].m_dCents,
+                            1200.0 * i / nDivisions, 1e-3)
+                    << "degree " << i;
+        }
+    }
+    // A key 0.01 cents off is heard by no one either, but it is off: only
+    // periods whose pairs of keys do not reach key 100 remain (101 keys).
+    CScaleDataset Detuned = EqualFromFile(12, "%.10g");
+    Detuned.m_vdFreq[100] *= CentsToRatio(0.01);
+    EXPECT_EQ(CScaleShape::FromDataset(Detuned).GetDegreeCount(), 101);
+}
+
 TEST(ScaleShapeTest, DegreeOfKeyCountsFromTheBaseKey)
 {
     const CScaleShape Shape = CScaleShape::FromDataset(PlacedScale(JustMajor()));
