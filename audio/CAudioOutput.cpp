@@ -99,11 +99,12 @@ void CAudioOutput::Close()
     m_pAudio.reset();
 }
 
-bool CAudioOutput::Start()
+bool CAudioOutput::Start(EWaiting eWaiting)
 {
     if (IsRunning())
         return true;
     Close();
+    m_eWaiting = eWaiting;
     const bool bStarted = m_eBackend == EBackend::Jack || jack::CJackClient::ServerRunning()
                               ? StartJack()
                               : StartRtAudio();
@@ -137,8 +138,7 @@ bool CAudioOutput::StartJack()
     m_nRate = jack_get_sample_rate(pJack->Handle());
     m_nBufferFrames = jack_get_buffer_size(pJack->Handle());
     m_nChannels = static_cast<unsigned>(m_vpJackPorts.size());
-    // No render thread runs now: the engine may be reset from here.
-    m_Engine.Reset(m_nRate);
+    PrepareEngine(m_nRate);
     if (!pJack->Activate(strError))
     {
         Fail(strError);
@@ -189,8 +189,7 @@ bool CAudioOutput::StartRtAudio()
         Options.streamName = m_strClientName;
         unsigned nFrames = MAX_BUFFER_FRAMES;
         const unsigned nRate = PickRate(Info);
-        // No render thread runs now: the engine may be reset from here.
-        m_Engine.Reset(nRate);
+        PrepareEngine(nRate);
         m_nChannels = Parameters.nChannels;
         m_pAudio->openStream(&Parameters, nullptr, RTAUDIO_FLOAT32, nRate, &nFrames,
                              &CAudioOutput::Callback, this, &Options, &IgnoreStreamError);
@@ -205,7 +204,7 @@ bool CAudioOutput::StartRtAudio()
         {
             // The device runs at another rate than asked; render at its rate.
             m_pAudio->closeStream();
-            m_Engine.Reset(m_nRate);
+            PrepareEngine(m_nRate);
             nFrames = MAX_BUFFER_FRAMES;
             m_pAudio->openStream(&Parameters, nullptr, RTAUDIO_FLOAT32, m_nRate, &nFrames,
                                  &CAudioOutput::Callback, this, &Options, &IgnoreStreamError);
@@ -224,6 +223,15 @@ bool CAudioOutput::StartRtAudio()
         return false;
     }
     return true;
+}
+
+void CAudioOutput::PrepareEngine(unsigned nRate)
+{
+    // No render thread runs now: the engine may be reset from here.
+    if (m_eWaiting == EWaiting::Drop)
+        m_Engine.Reset(nRate);
+    else
+        m_Engine.PrepareStream(nRate);
 }
 
 void CAudioOutput::Stop()

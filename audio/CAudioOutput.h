@@ -3,7 +3,9 @@
 // server as a JACK client of its own, else ALSA or PulseAudio through
 // RtAudio. Opening is tried when asked for, never in advance; when no device
 // opens, or the server goes away while playing, the output reports
-// NO_AUDIO_OUTPUT and tries again on the next Start. Use from one thread.
+// NO_AUDIO_OUTPUT and tries again on the next Start. Use from one thread at a
+// time: Start may run on a thread of its own while the engine's editor thread
+// goes on.
 
 #include <atomic>
 #include <cstdint>
@@ -40,9 +42,17 @@ public:
     CAudioOutput(const CAudioOutput&) = delete;
     CAudioOutput& operator=(const CAudioOutput&) = delete;
 
+    /// What becomes of the events that wait in the engine when a stream starts.
+    enum class EWaiting
+    {
+        Drop, ///< they were posted while nothing played: dropped
+        Keep, ///< they sound in the new stream; the engine's editor thread may
+              ///< go on posting during Start, having dropped older ones itself
+    };
+
     /// Plays, opening the default output first if nothing plays; false with
     /// NO_AUDIO_OUTPUT as status when no device can be opened.
-    bool Start();
+    bool Start(EWaiting eWaiting = EWaiting::Drop);
     /// Stops and closes the device; the engine keeps its state.
     void Stop();
     /// True while a stream plays. Notices a device or server that went away,
@@ -65,6 +75,8 @@ private:
     static int JackProcess(unsigned nFrames, void* pUser);
     bool StartJack();
     bool StartRtAudio();
+    /// Before a stream starts: the engine renders at nRate from now on.
+    void PrepareEngine(unsigned nRate);
     void Fail(std::string strDetail);
     void Close();
 
@@ -79,6 +91,7 @@ private:
     unsigned m_nChannels = 0;
     unsigned m_nRate = 0;
     unsigned m_nBufferFrames = 0;
+    EWaiting m_eWaiting = EWaiting::Drop;
     std::string m_strStatus;
     std::string m_strDetail;
     std::atomic<std::uint64_t> m_nBuffers{0};

@@ -145,4 +145,10 @@ void CSynthEngine::Reset(double dSampleRate)
     }
     FreeRetiredTables();
 }
+
+void CSynthEngine::PrepareStream(double dSampleRate)
+{
+    // The consumer's side alone: the queues and the tables stay the editor's.
+    m_Synth.SetSampleRate(dSampleRate);
+}
 } // namespace quenbar

@@ -52,8 +52,12 @@ public:
     // Only while no thread renders (before a stream starts, after it stopped).
 
     /// Applies the waiting tables, drops waiting notes, silences every voice and
-    /// sets the rate the next stream renders at.
+    /// sets the rate the next stream renders at. On the editor thread.
     void Reset(double dSampleRate);
+    /// Silences every voice and sets the rate the next stream renders at;
+    /// waiting events stay for that stream. Safe on a thread that opens the
+    /// stream while the editor thread goes on handing over notes and tables.
+    void PrepareStream(double dSampleRate);
     double SampleRate() const { return m_Synth.SampleRate(); }
     /// The synthesizer behind the queues, for inspection.
     const CSynth& Synth() const { return m_Synth; }

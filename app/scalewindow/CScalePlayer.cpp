@@ -1,6 +1,9 @@
 #include "app/scalewindow/CScalePlayer.h"
 
 #include <algorithm>
+#include <mutex>
+#include <system_error>
+#include <utility>
 
 #include "audio/CAudioOutput.h"
 #include "midi/CMidiInput.h"
@@ -24,11 +27,36 @@ int RunNote(int nStep)
 constexpr int WATCH_MS = 500;
 } // namespace
 
-CScalePlayer::CScalePlayer(QObject* pParent, EAudio eAudio, const QString& strClientName)
-    : QObject(pParent), m_strClientName(strClientName.toStdString()),
-      m_pEngine(std::make_unique<CSynthEngine>())
+// An output being opened, shared by the player and the thread that opens it.
+// The player may let go of it before it is open (it was closed, or switched to
+// another audio system); the thread then closes what it opened itself.
+class CScalePlayer::COpening
 {
-    UseAudio(eAudio);
+public:
+    COpening(CScalePlayer& Player, std::unique_ptr<CAudioOutput> pOutput)
+        : m_pEngine(Player.m_pEngine), m_pOutput(std::move(pOutput)), m_pPlayer(&Player)
+    {
+    }
+
+    // Declared first: the output renders the engine, so it ends first.
+    std::shared_ptr<CSynthEngine> m_pEngine;
+    std::unique_ptr<CAudioOutput> m_pOutput;
+    std::mutex m_Mutex;
+    // Under the mutex: null once the player is gone.
+    CScalePlayer* m_pPlayer;
+    // Under the mutex: false once the player wants another output.
+    bool m_bWanted = true;
+    // Under the mutex: the thread is done with the output, which plays or not.
+    bool m_bEnded = false;
+    bool m_bStarted = false;
+};
+
+CScalePlayer::CScalePlayer(QObject* pParent, EAudio eAudio, const QString& strClientName)
+    : QObject(pParent), m_strClientName(strClientName.toStdString()), m_eAudio(eAudio),
+      m_pEngine(std::make_shared<CSynthEngine>())
+{
+    connect(this, &CScalePlayer::OpeningEnded, this, &CScalePlayer::TakeOpenedOutput,
+            Qt::QueuedConnection);
     CSynthEngine* pEngine = m_pEngine.get();
     // A client name of its own, so that the audio client keeps the plain one.
     m_pMidi =
@@ -47,17 +75,40 @@ CScalePlayer::~CScalePlayer()
 {
     // The MIDI thread calls into the engine: it ends before the engine does.
     m_pMidi.reset();
+    if (m_pOpening)
+    {
+        // A device slow to open is not waited for: the opening thread keeps
+        // the engine and closes the output once it is open.
+        bool bEnded = false;
+        {
+            const std::lock_guard<std::mutex> Lock(m_pOpening->m_Mutex);
+            m_pOpening->m_pPlayer = nullptr;
+            bEnded = m_pOpening->m_bEnded;
+        }
+        if (bEnded)
+        {
+            m_OpeningThread.join();
+            m_pOpening->m_pOutput.reset();
+        }
+        else
+        {
+            m_OpeningThread.detach();
+        }
+    }
     m_pOutput.reset();
 }
 
 void CScalePlayer::UseAudio(EAudio eAudio)
 {
+    m_eAudio = eAudio;
     m_WatchTimer.stop();
     m_pOutput.reset();
-    m_pOutput = std::make_unique<CAudioOutput>(*m_pEngine,
-                                               eAudio == EAudio::Jack ? CAudioOutput::EBackend::Jack
-                                                                      : CAudioOutput::EBackend::Any,
-                                               m_strClientName);
+    if (m_pOpening)
+    {
+        const std::lock_guard<std::mutex> Lock(m_pOpening->m_Mutex);
+        m_pOpening->m_bWanted = false;
+        m_bOpenAgain = false;
+    }
 }
 
 void CScalePlayer::SetScales(const std::list<CScaleDataset>& lstScales, const CScaleDataset* pShown)
@@ -74,20 +125,100 @@ void CScalePlayer::SetStatus(const QString& strStatus)
     emit StatusChanged(m_strStatus);
 }
 
-bool CScalePlayer::EnsureAudio()
+void CScalePlayer::EnsureAudio()
 {
-    if (m_pOutput->IsRunning())
-        return true;
-    const bool bRunning = m_pOutput->Start();
-    SetStatus(QString::fromStdString(m_pOutput->Status()));
-    if (bRunning)
+    if (m_pOpening)
+    {
+        // The opening under way is let go of: another one follows it.
+        const std::lock_guard<std::mutex> Lock(m_pOpening->m_Mutex);
+        if (!m_pOpening->m_bWanted)
+            m_bOpenAgain = true;
+        return;
+    }
+    if (m_pOutput && m_pOutput->IsRunning())
+        return;
+    m_WatchTimer.stop();
+    m_pOutput.reset();
+    m_bOpenAgain = false;
+    // Nothing renders now (no output plays, no other opening runs): what
+    // waited in the engine since the last output is dropped here, so that
+    // the output keeps only what is played from now on.
+    m_pEngine->Reset(m_pEngine->SampleRate());
+    auto pOutput = std::make_unique<CAudioOutput>(
+        *m_pEngine,
+        m_eAudio == EAudio::Jack ? CAudioOutput::EBackend::Jack : CAudioOutput::EBackend::Any,
+        m_strClientName);
+    auto pOpening = std::make_shared<COpening>(*this, std::move(pOutput));
+    try
+    {
+        m_OpeningThread = std::thread(&CScalePlayer::Open, pOpening);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: as if no device opened.
+        SetStatus(QString::fromUtf8(CAudioOutput::NO_AUDIO_OUTPUT));
+        return;
+    }
+    m_pOpening = std::move(pOpening);
+}
+
+void CScalePlayer::Open(const std::shared_ptr<COpening>& pOpening)
+{
+    const bool bStarted = pOpening->m_pOutput->Start(CAudioOutput::EWaiting::Keep);
+    bool bWanted = false;
+    {
+        const std::lock_guard<std::mutex> Lock(pOpening->m_Mutex);
+        bWanted = pOpening->m_pPlayer != nullptr && pOpening->m_bWanted;
+    }
+    // Closed here, not on the window's thread, when nobody wants it any more.
+    if (!bWanted)
+        pOpening->m_pOutput.reset();
+    const std::lock_guard<std::mutex> Lock(pOpening->m_Mutex);
+    pOpening->m_bStarted = bStarted;
+    pOpening->m_bEnded = true;
+    // The player cannot go away while this holds the mutex; a queued signal
+    // that is still waiting when it does is dropped with it.
+    if (pOpening->m_pPlayer != nullptr)
+        emit pOpening->m_pPlayer->OpeningEnded(QPrivateSignal());
+}
+
+void CScalePlayer::TakeOpenedOutput()
+{
+    if (!m_pOpening)
+        return;
+    bool bWanted = false;
+    {
+        const std::lock_guard<std::mutex> Lock(m_pOpening->m_Mutex);
+        if (!m_pOpening->m_bEnded)
+            return;
+        bWanted = m_pOpening->m_bWanted;
+    }
+    m_OpeningThread.join();
+    const std::shared_ptr<COpening> pOpening = std::move(m_pOpening);
+    if (!bWanted)
+    {
+        // Let go of by UseAudio after its thread looked: closed here.
+        pOpening->m_pOutput.reset();
+        if (m_bOpenAgain)
+            EnsureAudio();
+        return;
+    }
+    if (pOpening->m_bStarted)
+    {
+        m_pOutput = std::move(pOpening->m_pOutput);
+        SetStatus(QString());
         m_WatchTimer.start();
-    return bRunning;
+        return;
+    }
+    // Nothing plays what was played meanwhile.
+    m_RunTimer.stop();
+    m_nRunStep = -1;
+    SetStatus(QString::fromStdString(pOpening->m_pOutput->Status()));
 }
 
 void CScalePlayer::CheckAudio()
 {
-    if (m_pOutput->IsRunning())
+    if (!m_pOutput || m_pOutput->IsRunning())
         return;
     m_WatchTimer.stop();
     m_RunTimer.stop();
@@ -97,13 +228,13 @@ void CScalePlayer::CheckAudio()
 
 bool CScalePlayer::IsAudioRunning() const
 {
-    return m_pOutput->IsRunning();
+    return m_pOutput && m_pOutput->IsRunning();
 }
 
 void CScalePlayer::NoteOn(int nKey)
 {
-    if (EnsureAudio())
-        m_pEngine->NoteOn(EDITOR_CHANNEL, nKey, VELOCITY);
+    EnsureAudio();
+    m_pEngine->NoteOn(EDITOR_CHANNEL, nKey, VELOCITY);
 }
 
 void CScalePlayer::NoteOff(int nKey)
@@ -114,16 +245,14 @@ void CScalePlayer::NoteOff(int nKey)
 
 void CScalePlayer::PlayNote(int nKey)
 {
-    if (!EnsureAudio())
-        return;
+    EnsureAudio();
     m_pEngine->NoteOn(EDITOR_CHANNEL, nKey, VELOCITY);
     QTimer::singleShot(CLICKED_NOTE_MS, this, [this, nKey] { NoteOff(nKey); });
 }
 
 void CScalePlayer::PlayScale()
 {
-    if (!EnsureAudio())
-        return;
+    EnsureAudio();
     if (m_nRunNote >= 0)
         NoteOff(m_nRunNote);
     m_nRunStep = 0;

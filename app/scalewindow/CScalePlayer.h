@@ -3,12 +3,15 @@
 // the MIDI input, driven from the editor's thread. The editor's own keys play
 // the scale the window shows; a MIDI keyboard's channels play the scales the
 // channel rule picks from the list. The audio device is opened when something
-// is to be played, never before, and a failure only changes the status.
+// is to be played, never before, on a thread of its own: a server or device
+// slow to answer never stalls the window, and notes played meanwhile sound
+// once it plays. A failure only changes the status.
 
 #include <list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QObject>
@@ -82,26 +85,43 @@ public:
     const std::optional<midi::CMidiPortInfo>& MidiPort() const;
     QString MidiError() const;
 
-    /// "" while sound can be played (or before anything was played), else "No audio output".
+    /// "" while sound can be played (or before anything was played), else
+    /// "No audio output"; set once an opening of the device has ended.
     QString Status() const { return m_strStatus; }
     /// True while the audio output plays.
     bool IsAudioRunning() const;
+    /// True while the audio device is being opened.
+    bool IsOpeningAudio() const { return m_pOpening != nullptr; }
     const CSynthEngine& Engine() const { return *m_pEngine; }
 
 signals:
     void StatusChanged(const QString& strStatus);
     /// The MIDI port listened to went away; nothing is listened to now.
     void MidiPortGone(const QString& strPort);
+    /// From the opening thread, queued to the player's: the opening ended.
+    void OpeningEnded(QPrivateSignal);
 
 private:
-    bool EnsureAudio();
+    class COpening;
+
+    /// Starts opening the device unless it plays or is being opened.
+    void EnsureAudio();
+    static void Open(const std::shared_ptr<COpening>& pOpening);
+    void TakeOpenedOutput();
     void CheckAudio();
     void SetStatus(const QString& strStatus);
     void RunStep();
 
     std::string m_strClientName;
-    std::unique_ptr<CSynthEngine> m_pEngine;
+    EAudio m_eAudio = EAudio::Default;
+    // Shared with an opening thread, which may outlive the player.
+    std::shared_ptr<CSynthEngine> m_pEngine;
+    // The output that plays or played; none while one is being opened.
     std::unique_ptr<CAudioOutput> m_pOutput;
+    std::shared_ptr<COpening> m_pOpening;
+    std::thread m_OpeningThread;
+    // A note came after UseAudio let go of the opening under way.
+    bool m_bOpenAgain = false;
     std::unique_ptr<midi::CMidiInput> m_pMidi;
     QString m_strStatus;
     QTimer m_WatchTimer;

@@ -152,8 +152,11 @@ TEST_F(NewScaleTest, RankTwoMeantoneIsSeenPlayedAddedSavedAndTakenBack)
     CPianoKeyboard* pKeyboard = pNew->m_pPreview->m_pKeyboard;
     QTest::mousePress(pKeyboard, Qt::LeftButton, Qt::NoModifier, pKeyboard->KeyRect(64).center());
     EXPECT_EQ(pKeyboard->HeldNotes().count(64), 1u);
-    EXPECT_EQ(pNew->m_pPreview->m_pStatus->text(), "No audio output")
-        << "the note went to the player, which found no server";
+    // The device opens on a thread of its own; its failure reaches the status.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pNew->m_pPreview->m_pStatus->text() == "No audio output"; }, 30000))
+        << "the note went to the player, which found no server: "
+        << pNew->m_pPreview->m_pStatus->text().toStdString();
     QTest::mouseRelease(pKeyboard, Qt::LeftButton, Qt::NoModifier, pKeyboard->KeyRect(64).center());
     ASSERT_NE(pNew->m_pPreview->Dataset(), nullptr);
     CSynthEngine Engine;
@@ -191,6 +194,9 @@ TEST_F(NewScaleTest, RankTwoMeantoneIsSeenPlayedAddedSavedAndTakenBack)
     EXPECT_EQ(Recipe->m_nDown, 3);
     EXPECT_TRUE(Recipe->Describes(Saved.m_lstDatasets.back()));
 
+    // Back in the list's window, as after New scale closed.
+    m_pDialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
     PressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Names(), (QStringList{"A", "B"}));
     EXPECT_TRUE(ListMatchesCollection());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -15,13 +14,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "CEditorFixture.h"
+#include "CScaleWindowFixture.h"
 #include "app/midimenu/CMidiPortBox.h"
-#include "app/scalewindow/CNoteTableView.h"
-#include "app/scalewindow/CPianoKeyboard.h"
 #include "app/scalewindow/CScalePlayPanel.h"
+#include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScaleWindow.h"
-#include "audio/CAudioOutput.h"
 
 namespace quenbar::test
 {
@@ -29,64 +26,18 @@ namespace
 {
 constexpr const char* NO_AUDIO = "No audio output";
 
-class ScaleWindowSoundTest : public CEditorFixture
+class ScaleWindowSoundTest : public CScaleWindowFixture
 {
 protected:
     void SetUp() override
     {
-        CEditorFixture::SetUp();
+        CScaleWindowFixture::SetUp();
         // A JACK server name that nothing serves, and none started for it.
         const std::string strServer = "quenbar-none-" + std::to_string(::getpid());
         ::setenv("JACK_DEFAULT_SERVER", strServer.c_str(), 1);
         ::setenv("JACK_NO_START_SERVER", "1", 1);
-        // Channel 1 plays equal temperament, channel 2 seven equal steps,
-        // which is also the scale the window shows.
-        SetScales({"Equal", "Seven"}, 1);
-        AlterScale(0,
-                   [](CScaleDataset& Dataset) { ASSERT_TRUE(Dataset.SetChannelAssignment("1")); });
-        AlterScale(1,
-                   [](CScaleDataset& Dataset)
-                   {
-                       ASSERT_TRUE(Dataset.SetChannelAssignment("2"));
-                       for (int nNote = 0; nNote < 128; ++nNote)
-                           Dataset.m_vdFreq[static_cast<std::size_t>(nNote)] =
-                               440.0 * std::exp2((nNote - 69) / 7.0);
-                   });
-        List()->SetCurSel(1);
-        m_pDialog->show();
-        m_pDialog->OnShowScale();
-        m_pWindow = m_pDialog->ScaleWindow();
-        ASSERT_NE(m_pWindow, nullptr);
-        m_pPanel = m_pWindow->findChild<CScalePlayPanel*>();
-        ASSERT_NE(m_pPanel, nullptr) << "the scale window has its playing part";
-        m_pPanel->m_pPlayer->UseAudio(CScalePlayer::EAudio::Jack);
+        ASSERT_NO_FATAL_FAILURE(OpenScaleWindow());
     }
-
-    void PressPianoKey(int nNote)
-    {
-        QTest::mousePress(m_pPanel->m_pKeyboard, Qt::LeftButton, Qt::NoModifier,
-                          m_pPanel->m_pKeyboard->KeyRect(nNote).center());
-    }
-    void ReleasePianoKey(int nNote)
-    {
-        QTest::mouseRelease(m_pPanel->m_pKeyboard, Qt::LeftButton, Qt::NoModifier,
-                            m_pPanel->m_pKeyboard->KeyRect(nNote).center());
-    }
-
-    /// Clicks the row of a key in the window's note table.
-    void ClickRow(int nKey)
-    {
-        CNoteTableView* pTable = m_pWindow->m_pTable;
-        const QModelIndex Row = pTable->model()->index(nKey, 0);
-        pTable->scrollTo(Row);
-        QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          pTable->visualRect(Row).center());
-    }
-
-    QString StatusLine() const { return m_pPanel->m_pStatus->text(); }
-
-    CScaleWindow* m_pWindow = nullptr;
-    CScalePlayPanel* m_pPanel = nullptr;
 };
 
 TEST_F(ScaleWindowSoundTest, WithoutAudioTheStatusSaysSoAndTheEditorGoesOn)
@@ -96,12 +47,14 @@ TEST_F(ScaleWindowSoundTest, WithoutAudioTheStatusSaysSoAndTheEditorGoesOn)
     EXPECT_EQ(StatusLine(), "") << "nothing is opened before something is played";
 
     PressPianoKey(60);
-    EXPECT_EQ(StatusLine(), NO_AUDIO);
+    EXPECT_TRUE(StatusOnceOpened(NO_AUDIO));
     ReleasePianoKey(60);
     QTest::mouseClick(m_pPanel->m_pPlayScale, Qt::LeftButton);
-    EXPECT_FALSE(m_pPanel->m_pPlayer->IsPlayingScale());
+    EXPECT_TRUE(StatusOnceOpened(NO_AUDIO));
+    EXPECT_FALSE(m_pPanel->m_pPlayer->IsPlayingScale()) << "the run ends with the failed opening";
     ClickRow(64);
-    EXPECT_EQ(StatusLine(), NO_AUDIO);
+    EXPECT_TRUE(StatusOnceOpened(NO_AUDIO));
+    EXPECT_FALSE(m_pPanel->m_pPlayer->IsAudioRunning());
     EXPECT_TRUE(m_Prompts.Warnings().isEmpty()) << "no message box for a missing device";
 
     // The editor still works, and the list can change under the window.
@@ -110,7 +63,21 @@ TEST_F(ScaleWindowSoundTest, WithoutAudioTheStatusSaysSoAndTheEditorGoesOn)
     EXPECT_EQ(m_pWindow->Dataset()->m_strName, "C");
     PressPianoKey(62);
     ReleasePianoKey(62);
-    EXPECT_EQ(StatusLine(), NO_AUDIO);
+    EXPECT_TRUE(StatusOnceOpened(NO_AUDIO));
+}
+
+TEST_F(ScaleWindowSoundTest, SwitchingOrClosingWhileTheDeviceOpensIsSafe)
+{
+    // Each key opens the device anew; the window goes while it is opening.
+    PressPianoKey(60);
+    ReleasePianoKey(60);
+    m_pPanel->m_pPlayer->UseAudio(CScalePlayer::EAudio::Jack);
+    PressPianoKey(62);
+    m_pWindow->close();
+    m_pDialog.reset();
+    m_pWindow = nullptr;
+    m_pPanel = nullptr;
+    EXPECT_TRUE(m_Prompts.Warnings().isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "CJackToolFixture.h"
 #include "mts/MidiFiles.h"
 #include "mts/MtsDecoder.h"
@@ -31,6 +35,39 @@ std::vector<std::uint8_t> Concatenated(const std::vector<mts::CMidiMessage>& lst
 
 class JackSendTest : public CJackToolFixture
 {
+protected:
+    /// Sends twelve dumps and 16 channels' selects of 8 controller changes
+    /// (140 messages), calls fnInterrupt once the first dump arrived, and
+    /// expects the tool to end with status 1, saying after how many messages
+    /// it stopped and one of the reasons.
+    ::testing::AssertionResult SendIsCutShort(const std::function<void()>& fnInterrupt,
+                                              const std::vector<std::string>& vstrReasons)
+    {
+        std::vector<std::string> vstrArgs{"mts"};
+        for (int i = 0; i < 12; ++i)
+            vstrArgs.push_back(DataPath("scala/meantone.scl"));
+        vstrArgs.insert(vstrArgs.end(), {"--message", "bank", "--send", m_Client.InputPort()});
+        const std::string strPort = m_Client.InputPort();
+        CChildProcess Tool;
+        if (!StartTool(Tool, vstrArgs))
+            return ::testing::AssertionFailure() << "the tool did not start";
+        if (!m_Client.WaitForBytes(409, 30.0))
+            return ::testing::AssertionFailure() << "the first dump did not arrive: " << Tool.Log();
+        fnInterrupt();
+        int nExit = -1;
+        if (!Tool.Wait(60.0, nExit))
+            return ::testing::AssertionFailure() << "the tool hangs after the interruption";
+        const std::string strLog = Tool.Log();
+        if (nExit != 1)
+            return ::testing::AssertionFailure() << "exit status " << nExit << ": " << strLog;
+        if (strLog.find("Sending to the MIDI port \"" + strPort + " (JACK)\" stopped after ") ==
+            std::string::npos)
+            return ::testing::AssertionFailure() << "no word of the stop: " << strLog;
+        for (const std::string& strReason : vstrReasons)
+            if (strLog.find(" of 140 message(s): " + strReason) != std::string::npos)
+                return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no reason given: " << strLog;
+    }
 };
 
 TEST_F(JackSendTest, ReceivedBytesAreTheBytesOfTheFiles)
@@ -100,52 +137,17 @@ TEST_F(JackSendTest, PortListNamesTheTestsInput)
 }
 
 // The receiver goes away after the first dump: the tool says so and ends.
-// Twelve dumps and 16 channels' selects of 8 controller changes: 140 messages.
 TEST_F(JackSendTest, PortThatDisappearsMidSendIsReported)
 {
-    std::vector<std::string> vstrArgs{"mts"};
-    for (int i = 0; i < 12; ++i)
-        vstrArgs.push_back(DataPath("scala/meantone.scl"));
-    vstrArgs.insert(vstrArgs.end(), {"--message", "bank", "--send", m_Client.InputPort()});
-    const std::string strPort = m_Client.InputPort();
-    CChildProcess Tool;
-    ASSERT_TRUE(StartTool(Tool, vstrArgs));
-    ASSERT_TRUE(m_Client.WaitForBytes(409, 30.0)) << Tool.Log();
-    m_Client.Close();
-    int nExit = -1;
-    ASSERT_TRUE(Tool.Wait(60.0, nExit)) << "the tool hangs after its port disappeared";
-    EXPECT_EQ(nExit, 1) << Tool.Log();
-    const std::string strLog = Tool.Log();
-    EXPECT_NE(strLog.find("Sending to the MIDI port \"" + strPort + " (JACK)\" stopped after "),
-              std::string::npos)
-        << strLog;
-    EXPECT_NE(strLog.find(" of 140 message(s): the port disappeared."), std::string::npos)
-        << strLog;
+    EXPECT_TRUE(SendIsCutShort([&] { m_Client.Close(); }, {"the port disappeared."}));
 }
+
 // The server stops while the tool sends: the tool says so and ends, without
 // hanging or crashing in the JACK library.
 TEST_F(JackSendTest, ServerThatStopsMidSendIsReported)
 {
-    std::vector<std::string> vstrArgs{"mts"};
-    for (int i = 0; i < 12; ++i)
-        vstrArgs.push_back(DataPath("scala/meantone.scl"));
-    vstrArgs.insert(vstrArgs.end(), {"--message", "bank", "--send", m_Client.InputPort()});
-    const std::string strPort = m_Client.InputPort();
-    CChildProcess Tool;
-    ASSERT_TRUE(StartTool(Tool, vstrArgs));
-    ASSERT_TRUE(m_Client.WaitForBytes(409, 30.0)) << Tool.Log();
-    m_Server.Stop();
-    int nExit = -1;
-    ASSERT_TRUE(Tool.Wait(60.0, nExit)) << "the tool hangs after its server stopped";
-    EXPECT_EQ(nExit, 1) << Tool.Log();
-    const std::string strLog = Tool.Log();
-    EXPECT_NE(strLog.find("Sending to the MIDI port \"" + strPort + " (JACK)\" stopped after "),
-              std::string::npos)
-        << strLog;
-    EXPECT_TRUE(strLog.find(" of 140 message(s): the JACK server went away.") !=
-                    std::string::npos ||
-                strLog.find(" of 140 message(s): the port disappeared.") != std::string::npos)
-        << strLog;
+    EXPECT_TRUE(SendIsCutShort([&] { m_Server.Stop(); },
+                               {"the JACK server went away.", "the port disappeared."}));
 }
 } // namespace
 } // namespace quenbar::test

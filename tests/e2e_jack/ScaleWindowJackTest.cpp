@@ -20,15 +20,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "CEditorFixture.h"
 #include "CJackMidiClient.h"
 #include "CJackRecorder.h"
 #include "CJackServerFixture.h"
+#include "CScaleWindowFixture.h"
 #include "PitchMeter.h"
 #include "app/midimenu/CMidiPortBox.h"
-#include "app/scalewindow/CNoteTableView.h"
 #include "app/scalewindow/CPianoKeyboard.h"
 #include "app/scalewindow/CScalePlayPanel.h"
+#include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "audio/CAudioOutput.h"
 #include "sound/CSynthEngine.h"
@@ -41,35 +41,15 @@ constexpr double RATE = JACK_SAMPLE_RATE;
 constexpr const char* NO_AUDIO = "No audio output";
 constexpr std::size_t SETTLE = JACK_SAMPLE_RATE / 5;
 
-class ScaleWindowJackTest : public CEditorFixture
+class ScaleWindowJackTest : public CScaleWindowFixture
 {
 protected:
     void SetUp() override
     {
-        CEditorFixture::SetUp();
+        CScaleWindowFixture::SetUp();
         ASSERT_TRUE(m_Server.Start())
             << "The JACK server for this test could not start: " << m_Server.Error();
-        // Channel 1 plays equal temperament, channel 2 seven equal steps,
-        // which is also the scale the window shows.
-        SetScales({"Equal", "Seven"}, 1);
-        AlterScale(0,
-                   [](CScaleDataset& Dataset) { ASSERT_TRUE(Dataset.SetChannelAssignment("1")); });
-        AlterScale(1,
-                   [](CScaleDataset& Dataset)
-                   {
-                       ASSERT_TRUE(Dataset.SetChannelAssignment("2"));
-                       for (int nNote = 0; nNote < 128; ++nNote)
-                           Dataset.m_vdFreq[static_cast<std::size_t>(nNote)] =
-                               440.0 * std::exp2((nNote - 69) / 7.0);
-                   });
-        List()->SetCurSel(1);
-        m_pDialog->show();
-        m_pDialog->OnShowScale();
-        m_pWindow = m_pDialog->ScaleWindow();
-        ASSERT_NE(m_pWindow, nullptr);
-        m_pPanel = m_pWindow->findChild<CScalePlayPanel*>();
-        ASSERT_NE(m_pPanel, nullptr) << "the scale window has its playing part";
-        m_pPanel->m_pPlayer->UseAudio(CScalePlayer::EAudio::Jack);
+        ASSERT_NO_FATAL_FAILURE(OpenScaleWindow());
     }
 
     void TearDown() override
@@ -77,7 +57,7 @@ protected:
         m_pRecorder.reset();
         m_Keyboard.Close();
         // The window's clients close while their server still runs.
-        CEditorFixture::TearDown();
+        CScaleWindowFixture::TearDown();
         m_Server.Stop();
     }
 
@@ -89,29 +69,6 @@ protected:
     {
         return Scales().front().m_vdFreq[static_cast<std::size_t>(nKey)];
     }
-
-    void PressPianoKey(int nNote)
-    {
-        QTest::mousePress(m_pPanel->m_pKeyboard, Qt::LeftButton, Qt::NoModifier,
-                          m_pPanel->m_pKeyboard->KeyRect(nNote).center());
-    }
-    void ReleasePianoKey(int nNote)
-    {
-        QTest::mouseRelease(m_pPanel->m_pKeyboard, Qt::LeftButton, Qt::NoModifier,
-                            m_pPanel->m_pKeyboard->KeyRect(nNote).center());
-    }
-
-    /// Clicks the row of a key in the window's note table.
-    void ClickRow(int nKey)
-    {
-        CNoteTableView* pTable = m_pWindow->m_pTable;
-        const QModelIndex Row = pTable->model()->index(nKey, 0);
-        pTable->scrollTo(Row);
-        QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          pTable->visualRect(Row).center());
-    }
-
-    QString StatusLine() const { return m_pPanel->m_pStatus->text(); }
 
     /// Chooses the entry of the "MIDI input" box that names strPort as a
     /// user does; "None" for an empty name. False when it is not offered.
@@ -196,15 +153,13 @@ protected:
     CJackServer m_Server{m_Scratch.m_Path.string()};
     CJackMidiClient m_Keyboard;
     std::unique_ptr<CJackRecorder> m_pRecorder;
-    CScaleWindow* m_pWindow = nullptr;
-    CScalePlayPanel* m_pPanel = nullptr;
 };
 
 TEST_F(ScaleWindowJackTest, EveryWayOfPlayingSoundsItsScale)
 {
-    // The piano.
+    // The piano: the note pressed while the device opens sounds once it plays.
     PressPianoKey(62);
-    EXPECT_EQ(StatusLine(), "");
+    EXPECT_TRUE(StatusOnceOpened(""));
     ASSERT_TRUE(ListenToTheWindow()) << RecorderError();
     EXPECT_TRUE(Sounds(RecordFromNow(JACK_SAMPLE_RATE), Seven(62), 0.1)) << "piano key 62";
     ReleasePianoKey(62);
@@ -284,14 +239,14 @@ TEST_F(ScaleWindowJackTest, ServerStoppingInEveryStateOnlyMutesTheWindowUntilItI
     EXPECT_EQ(m_pPanel->m_pMidiBox->findText(QString::fromStdString(strKeys + " (JACK)")), -1)
         << "a port of a server that is gone is offered";
     PressPianoKey(62);
-    EXPECT_EQ(StatusLine(), NO_AUDIO);
+    EXPECT_TRUE(StatusOnceOpened(NO_AUDIO));
     ReleasePianoKey(62);
     m_Keyboard.Close();
 
     // Back: everything plays again.
     ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
     PressPianoKey(62);
-    EXPECT_EQ(StatusLine(), "");
+    EXPECT_TRUE(StatusOnceOpened(""));
     ASSERT_TRUE(ListenToTheWindow()) << RecorderError();
     EXPECT_TRUE(Sounds(RecordFromNow(JACK_SAMPLE_RATE), Seven(62), 0.1))
         << "piano key 62 after the restart";
@@ -351,7 +306,7 @@ TEST_F(ScaleWindowJackTest, MidiPortThatGoesAwayIsShownGoneAndOwnPortsAreNotSent
     // Back under the same name: it is offered again and plays.
     ASSERT_TRUE(m_Keyboard.Open("quenbar-keys", strError)) << strError;
     ASSERT_TRUE(ChooseMidiInput(strKeys));
-    EXPECT_EQ(StatusLine(), "");
+    EXPECT_TRUE(StatusOnceOpened(""));
     ASSERT_TRUE(m_Keyboard.WaitUntilConnected());
     ASSERT_TRUE(ListenToTheWindow()) << RecorderError();
     m_Keyboard.Send({0x91, 67, 100});

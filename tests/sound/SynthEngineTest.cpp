@@ -74,6 +74,24 @@ TEST(SynthEngineTest, FullQueueRefusesNotesButKeepsTheNewestTables)
     EXPECT_NEAR(ToneFrequency(vSamples, 44100.0, 500.0), 500.0, 0.01);
 }
 
+TEST(SynthEngineTest, NotesPostedWhileAStreamIsPreparedSoundInIt)
+{
+    CSynthEngine Engine(RATE);
+    ASSERT_TRUE(Engine.NoteOn(EDITOR_CHANNEL, 60, 100));
+    RenderEngine(Engine, 256);
+    CChannelTables Tables;
+    Tables.m_vTables[EDITOR_CHANNEL][62] = 500.0;
+    // The editor's thread plays and hands over tables while the stream opens.
+    Engine.SetTables(Tables);
+    ASSERT_TRUE(Engine.NoteOn(EDITOR_CHANNEL, 62, 100));
+    Engine.PrepareStream(44100.0);
+    EXPECT_EQ(Engine.SampleRate(), 44100.0);
+    EXPECT_EQ(Engine.Synth().ActiveVoices(), 0) << "what the last stream played is silenced";
+    const std::vector<float> vSamples = RenderEngine(Engine, 44100);
+    EXPECT_EQ(Engine.Synth().ActiveVoices(), 1);
+    EXPECT_NEAR(ToneFrequency(vSamples, 44100.0, 500.0), 500.0, 0.01);
+}
+
 TEST(SynthEngineTest, MidiMessagesReachTheirChannels)
 {
     CSynthEngine Engine(RATE);
