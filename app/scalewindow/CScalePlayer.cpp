@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "audio/CAudioOutput.h"
@@ -86,14 +87,7 @@ CScalePlayer::~CScalePlayer()
             bEnded = m_pOpening->m_bEnded;
         }
         if (bEnded)
-        {
-            m_OpeningThread.join();
             m_pOpening->m_pOutput.reset();
-        }
-        else
-        {
-            m_OpeningThread.detach();
-        }
     }
     m_pOutput.reset();
 }
@@ -108,6 +102,7 @@ void CScalePlayer::UseAudio(EAudio eAudio)
         const std::lock_guard<std::mutex> Lock(m_pOpening->m_Mutex);
         m_pOpening->m_bWanted = false;
         m_bOpenAgain = false;
+        m_vnKeysMeanwhile.clear();
     }
 }
 
@@ -139,11 +134,17 @@ void CScalePlayer::EnsureAudio()
         return;
     m_WatchTimer.stop();
     m_pOutput.reset();
-    m_bOpenAgain = false;
     // Nothing renders now (no output plays, no other opening runs): what
     // waited in the engine since the last output is dropped here, so that
     // the output keeps only what is played from now on.
     m_pEngine->Reset(m_pEngine->SampleRate());
+    StartOpening();
+}
+
+void CScalePlayer::StartOpening()
+{
+    m_bOpenAgain = false;
+    m_vnKeysMeanwhile.clear();
     auto pOutput = std::make_unique<CAudioOutput>(
         *m_pEngine,
         m_eAudio == EAudio::Jack ? CAudioOutput::EBackend::Jack : CAudioOutput::EBackend::Any,
@@ -151,7 +152,10 @@ void CScalePlayer::EnsureAudio()
     auto pOpening = std::make_shared<COpening>(*this, std::move(pOutput));
     try
     {
-        m_OpeningThread = std::thread(&CScalePlayer::Open, pOpening);
+        // Never joined: all it shares with the player is pOpening, and a
+        // thread taken off the processor after its last word would stall
+        // the window that waited for it.
+        std::thread(&CScalePlayer::Open, pOpening).detach();
     }
     catch (const std::system_error&)
     {
@@ -193,14 +197,20 @@ void CScalePlayer::TakeOpenedOutput()
             return;
         bWanted = m_pOpening->m_bWanted;
     }
-    m_OpeningThread.join();
     const std::shared_ptr<COpening> pOpening = std::move(m_pOpening);
     if (!bWanted)
     {
-        // Let go of by UseAudio after its thread looked: closed here.
+        // Let go of by UseAudio, maybe after its thread looked: closed here.
         pOpening->m_pOutput.reset();
         if (m_bOpenAgain)
-            EnsureAudio();
+        {
+            // The output let go of may have played and taken the keys
+            // pressed since; they go to the next one again, and only they.
+            m_pEngine->Reset(m_pEngine->SampleRate());
+            for (int nKey : m_vnKeysMeanwhile)
+                m_pEngine->NoteOn(EDITOR_CHANNEL, nKey, VELOCITY);
+            StartOpening();
+        }
         return;
     }
     if (pOpening->m_bStarted)
@@ -235,12 +245,16 @@ void CScalePlayer::NoteOn(int nKey)
 {
     EnsureAudio();
     m_pEngine->NoteOn(EDITOR_CHANNEL, nKey, VELOCITY);
+    if (m_bOpenAgain && std::find(m_vnKeysMeanwhile.begin(), m_vnKeysMeanwhile.end(), nKey) ==
+                            m_vnKeysMeanwhile.end())
+        m_vnKeysMeanwhile.push_back(nKey);
 }
 
 void CScalePlayer::NoteOff(int nKey)
 {
     // Sent even without audio, so that no note is left held for later.
     m_pEngine->NoteOff(EDITOR_CHANNEL, nKey);
+    std::erase(m_vnKeysMeanwhile, nKey);
 }
 
 void CScalePlayer::PlayNote(int nKey)

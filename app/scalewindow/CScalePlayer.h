@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QObject>
@@ -106,6 +105,8 @@ private:
 
     /// Starts opening the device unless it plays or is being opened.
     void EnsureAudio();
+    /// Opens the device on a thread of its own; nothing renders now.
+    void StartOpening();
     static void Open(const std::shared_ptr<COpening>& pOpening);
     void TakeOpenedOutput();
     void CheckAudio();
@@ -119,9 +120,10 @@ private:
     // The output that plays or played; none while one is being opened.
     std::unique_ptr<CAudioOutput> m_pOutput;
     std::shared_ptr<COpening> m_pOpening;
-    std::thread m_OpeningThread;
-    // A note came after UseAudio let go of the opening under way.
+    // A note came after UseAudio let go of the opening under way; the keys
+    // held since, for the opening that follows.
     bool m_bOpenAgain = false;
+    std::vector<int> m_vnKeysMeanwhile;
     std::unique_ptr<midi::CMidiInput> m_pMidi;
     QString m_strStatus;
     QTimer m_WatchTimer;

@@ -2,16 +2,20 @@
 // the computer keys, "Play scale", a clicked row of the note table and a MIDI
 // keyboard sound the scales they should; and the server stopping in every
 // state (a note sounding, a MIDI input chosen, the choice changed while it is
-// gone) only makes the window say "No audio output" until it is back. A MIDI
-// port that goes away is shown gone; the editor's own port is not offered to
-// send a list to.
+// gone) only makes the window say "No audio output" until it is back. The
+// device opens on a thread of its own: switching or closing the window while
+// it opens leaves no client behind. A MIDI port that goes away is shown gone;
+// the editor's own port is not offered to send a list to.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QComboBox>
@@ -31,6 +35,7 @@
 #include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "audio/CAudioOutput.h"
+#include "jack/CJackClient.h"
 #include "sound/CSynthEngine.h"
 
 namespace quenbar::test
@@ -40,6 +45,40 @@ namespace
 constexpr double RATE = JACK_SAMPLE_RATE;
 constexpr const char* NO_AUDIO = "No audio output";
 constexpr std::size_t SETTLE = JACK_SAMPLE_RATE / 5;
+
+// Counts the clients that come to the server and go, by name.
+class CClientWatch
+{
+public:
+    bool Open(std::string& strError)
+    {
+        if (!m_Client.Open("quenbar-watch", nullptr, nullptr, strError))
+            return false;
+        jack_set_client_registration_callback(m_Client.Handle(), &CClientWatch::Registered, this);
+        return m_Client.Activate(strError);
+    }
+    int Came(const std::string& strName) const { return Count(strName, true); }
+    int Went(const std::string& strName) const { return Count(strName, false); }
+
+private:
+    static void Registered(const char* pszName, int nRegistered, void* pArg)
+    {
+        auto* pThis = static_cast<CClientWatch*>(pArg);
+        const std::lock_guard<std::mutex> Lock(pThis->m_Mutex);
+        pThis->m_vEvents.emplace_back(pszName, nRegistered != 0);
+    }
+    int Count(const std::string& strName, bool bCame) const
+    {
+        const std::lock_guard<std::mutex> Lock(m_Mutex);
+        return static_cast<int>(
+            std::count(m_vEvents.begin(), m_vEvents.end(), std::pair{strName, bCame}));
+    }
+
+    mutable std::mutex m_Mutex;
+    std::vector<std::pair<std::string, bool>> m_vEvents;
+    // Last: closed before what its callback writes to.
+    jack::CJackClient m_Client;
+};
 
 class ScaleWindowJackTest : public CScaleWindowFixture
 {
@@ -205,6 +244,49 @@ TEST_F(ScaleWindowJackTest, EveryWayOfPlayingSoundsItsScale)
         m_Keyboard.Send({static_cast<std::uint8_t>(nStatus - 0x10), 67, 0});
         ASSERT_TRUE(m_Keyboard.WaitUntilSent());
     }
+}
+
+TEST_F(ScaleWindowJackTest, SwitchingOrClosingWhileTheDeviceOpensLeavesNoClientBehind)
+{
+    CClientWatch Watch;
+    std::string strError;
+    ASSERT_TRUE(Watch.Open(strError)) << strError;
+
+    // Switched while the device opens (the window has not run since the key
+    // went down): the key held after the switch sounds once the new output plays.
+    PressPianoKey(60);
+    ASSERT_TRUE(m_pPanel->m_pPlayer->IsOpeningAudio());
+    m_pPanel->m_pPlayer->UseAudio(CScalePlayer::EAudio::Jack);
+    ReleasePianoKey(60);
+    PressPianoKey(62);
+    EXPECT_TRUE(StatusOnceOpened(""));
+    ASSERT_TRUE(ListenToTheWindow()) << RecorderError();
+    EXPECT_TRUE(Sounds(RecordFromNow(JACK_SAMPLE_RATE), Seven(62), 0.1)) << "key 62 after a switch";
+    ReleasePianoKey(62);
+    EXPECT_EQ(Watch.Came("Quenbar"), 2);
+    EXPECT_EQ(Watch.Went("Quenbar"), 1) << "the output let go of is closed";
+
+    // Closed while the device opens: the client it opened goes by itself.
+    m_pRecorder.reset();
+    m_pDialog.reset();
+    m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+    ASSERT_NO_FATAL_FAILURE(OpenScaleWindow());
+    PressPianoKey(64);
+    ASSERT_TRUE(m_pPanel->m_pPlayer->IsOpeningAudio());
+    m_pDialog.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Watch.Went("Quenbar") == 3; }, 30000))
+        << "came " << Watch.Came("Quenbar") << " times, went " << Watch.Went("Quenbar");
+    EXPECT_EQ(Watch.Came("Quenbar"), 3);
+
+    // A new window plays as the first did.
+    m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+    ASSERT_NO_FATAL_FAILURE(OpenScaleWindow());
+    PressPianoKey(62);
+    EXPECT_TRUE(StatusOnceOpened(""));
+    ASSERT_TRUE(ListenToTheWindow()) << RecorderError();
+    EXPECT_TRUE(Sounds(RecordFromNow(JACK_SAMPLE_RATE), Seven(62), 0.1))
+        << "key 62 in a new window";
+    ReleasePianoKey(62);
 }
 
 TEST_F(ScaleWindowJackTest, ServerStoppingInEveryStateOnlyMutesTheWindowUntilItIsBack)
