@@ -84,12 +84,17 @@ public:
             jack_client_close(m_pClient);
         m_Server.Stop();
         std::error_code Ignored;
-        std::filesystem::remove_all(m_strLogFolder, Ignored);
+        if (m_bOwnFolder)
+            std::filesystem::remove_all(m_strLogFolder, Ignored);
     }
     CJackSetup(const CJackSetup&) = delete;
     CJackSetup& operator=(const CJackSetup&) = delete;
 
     bool Ready() const { return m_pClient != nullptr; }
+    std::string Error() const
+    {
+        return m_Server.Error().empty() ? "the monitor client did not open" : m_Server.Error();
+    }
     quenbar::midi::CMidiPortInfo Port() const
     {
         quenbar::midi::CMidiPortInfo Port;
@@ -99,13 +104,16 @@ public:
     }
 
 private:
-    static std::string MakeLogFolder()
+    // A folder of its own for the server's logs, else the temporary folder itself.
+    std::string MakeLogFolder()
     {
-        std::string strFolder =
-            (std::filesystem::temp_directory_path() / "quenbar-stall-XXXXXX").string();
-        return ::mkdtemp(strFolder.data()) != nullptr ? strFolder : std::string(".");
+        const std::filesystem::path Temp = std::filesystem::temp_directory_path();
+        std::string strFolder = (Temp / "quenbar-stall-XXXXXX").string();
+        m_bOwnFolder = ::mkdtemp(strFolder.data()) != nullptr;
+        return m_bOwnFolder ? strFolder : Temp.string();
     }
 
+    bool m_bOwnFolder = false;
     std::string m_strLogFolder;
     quenbar::test::CJackServer m_Server;
     jack_client_t* m_pClient = nullptr;
@@ -172,7 +180,7 @@ void BM_StallWhileSending(benchmark::State& State)
 {
     if (!Jack().Ready())
     {
-        State.SkipWithError("no JACK server");
+        State.SkipWithError(Jack().Error().c_str());
         return;
     }
     CQuietPrompts Prompts;
@@ -209,7 +217,7 @@ void BM_StallSendingOnTheWindowThread(benchmark::State& State)
 {
     if (!Jack().Ready())
     {
-        State.SkipWithError("no JACK server");
+        State.SkipWithError(Jack().Error().c_str());
         return;
     }
     const quenbar::mts::CTuningPlan Plan =
@@ -244,7 +252,7 @@ void BM_StallAtTheFirstNote(benchmark::State& State)
 {
     if (!Jack().Ready())
     {
-        State.SkipWithError("no JACK server");
+        State.SkipWithError(Jack().Error().c_str());
         return;
     }
     double dLongest = 0.0;
