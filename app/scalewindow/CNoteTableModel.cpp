@@ -9,6 +9,16 @@ CNoteTableModel::CNoteTableModel(QObject* pParent) : QAbstractTableModel(pParent
 
 void CNoteTableModel::SetTable(CNoteTable Table)
 {
+    // Another scale on the same keys and columns changes only values: the
+    // view keeps its selection, current row, scroll position and column
+    // widths, and repaints without laying out its rows and header again.
+    if (!m_Table.Rows().empty() && Table.Rows().size() == m_Table.Rows().size() &&
+        Table.ColumnCount() == m_Table.ColumnCount())
+    {
+        m_Table = std::move(Table);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     beginResetModel();
     m_Table = std::move(Table);
     endResetModel();

@@ -15,7 +15,8 @@ class CNoteTableModel : public QAbstractTableModel
 public:
     explicit CNoteTableModel(QObject* pParent = nullptr);
 
-    /// Shows another table (an empty one for no scale).
+    /// Shows another table (an empty one for no scale). A table with the
+    /// rows and columns of the one shown only changes the values.
     void SetTable(CNoteTable Table);
     const CNoteTable& Table() const { return m_Table; }
 

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -117,6 +118,28 @@ QPen Pen(const QColor& Color, double dWidth, Qt::PenStyle eStyle = Qt::SolidLine
     return Result;
 }
 
+// A line through the dots of a pane. On a raster device it is drawn as
+// separate segments: Qt fills a wide polyline through its general rasterizer,
+// whose time grows with the square of the line's length and height (tens of
+// milliseconds, more than all the rest of the picture, for a line that
+// zigzags over the whole pane as the deviation of most scales does), while it
+// draws a single wide line directly. The segments lack only the joins between
+// them, which lie under the dots: a dot is wider than the line. Other devices
+// (SVG) get one polyline.
+void DrawLineThroughDots(QPainter& Painter, const QPolygonF& Line)
+{
+    if (Painter.paintEngine() == nullptr || Painter.paintEngine()->type() != QPaintEngine::Raster)
+    {
+        Painter.drawPolyline(Line);
+        return;
+    }
+    std::vector<QLineF> vSegments;
+    vSegments.reserve(static_cast<std::size_t>(Line.size()));
+    for (qsizetype i = 1; i < Line.size(); ++i)
+        vSegments.emplace_back(Line[i - 1], Line[i]);
+    Painter.drawLines(vSegments.data(), static_cast<int>(vSegments.size()));
+}
+
 // Frame, value grid with its labels, the grid line at every C and the labels
 // of the Cs underneath.
 void DrawPaneFrame(QPainter& Painter, const SPane& Pane, const QString& strHead,
@@ -178,14 +201,14 @@ void DrawDeviation(QPainter& Painter, const SPane& Pane, const CNoteTable& Table
         if (!std::isfinite(Row.m_dCents))
         {
             if (Line.size() > 1)
-                Painter.drawPolyline(Line);
+                DrawLineThroughDots(Painter, Line);
             Line.clear();
             continue;
         }
         Line.append(QPointF(Pane.X(Row.m_nKey), Pane.Y(Row.m_dCents)));
     }
     if (Line.size() > 1)
-        Painter.drawPolyline(Line);
+        DrawLineThroughDots(Painter, Line);
 
     Painter.setPen(Qt::NoPen);
     for (const CNoteRow& Row : Table.Rows())
@@ -240,14 +263,14 @@ void DrawPreview(QPainter& Painter, const SPane& Deviation, const SPane& Steps,
         if (!std::isfinite(Row.m_dCents))
         {
             if (Line.size() > 1)
-                Painter.drawPolyline(Line);
+                DrawLineThroughDots(Painter, Line);
             Line.clear();
             continue;
         }
         Line.append(QPointF(Deviation.X(Row.m_nKey), Deviation.Y(Row.m_dCents)));
     }
     if (Line.size() > 1)
-        Painter.drawPolyline(Line);
+        DrawLineThroughDots(Painter, Line);
     Painter.setPen(Qt::NoPen);
     Painter.setBrush(PREVIEW);
     for (const QPointF& Point : Line)

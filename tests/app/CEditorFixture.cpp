@@ -3,11 +3,13 @@
 #include "document/CReplaceListCommand.h"
 #include "document/CReplaceScaleCommand.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QTest>
 
 namespace quenbar::test
@@ -39,6 +41,24 @@ std::string ReadFileBytes(const QString& strPath)
 {
     std::ifstream Stream(QFile::encodeName(strPath).toStdString(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+}
+
+::testing::AssertionResult SelectsRows(const QTableView& Table, int nFirst, int nLast)
+{
+    QList<int> lstRows;
+    for (const QModelIndex& Index : Table.selectionModel()->selectedRows())
+        lstRows.append(Index.row());
+    std::sort(lstRows.begin(), lstRows.end());
+    QList<int> lstExpected;
+    for (int nRow = nFirst; nRow <= nLast; ++nRow)
+        lstExpected.append(nRow);
+    if (lstRows == lstExpected)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult Result = ::testing::AssertionFailure();
+    Result << "selected rows:";
+    for (const int nRow : lstRows)
+        Result << " " << nRow;
+    return Result;
 }
 
 void CEditorFixture::SetUp()

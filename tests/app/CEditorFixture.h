@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ std::string TuningFileText(const std::string& strName, const std::string& strCha
 std::string MultipleScaleText(std::initializer_list<const char*> lstNames);
 /// The bytes of a file; empty when it cannot be read.
 std::string ReadFileBytes(const QString& strPath);
+/// Exactly the rows nFirst to nLast of the table are selected.
+::testing::AssertionResult SelectsRows(const QTableView& Table, int nFirst, int nLast);
 
 class CEditorFixture : public ::testing::Test
 {

@@ -24,6 +24,7 @@
 #include "app/newscale/CScaleMakerMenu.h"
 #include "app/newscale/CScalePreview.h"
 #include "app/scalewindow/CNoteTableModel.h"
+#include "app/scalewindow/CNoteTableView.h"
 #include "app/scalewindow/CPianoKeyboard.h"
 #include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScalePlot.h"
@@ -319,6 +320,39 @@ TEST(NewScaleDialogTest, FaultyFieldsAreShownAndAddIsDisabled)
     for (const CBadField& Case : CASES)
         EXPECT_TRUE(ShowsFault(Case))
             << "page " << Case.m_nPage << ", \"" << Case.m_pszText << "\"";
+}
+
+TEST(NewScaleDialogTest, AChangedFieldKeepsTheRowsSelectedInTheTableAndWhereItIsScrolled)
+{
+    CNewScaleDialog Dialog;
+    Dialog.m_pGeneratorBox->setCurrentIndex(CNewScaleDialog::PAGE_RANK2);
+    Dialog.m_pGeneratorEdit->setText(QStringLiteral("696.578"));
+    Dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+    CNoteTableView* pTable = Dialog.m_pPreview->m_pTable;
+    const CNoteTableModel* pModel = Dialog.m_pPreview->m_pTableModel;
+    pTable->scrollTo(pModel->index(40, 0), QAbstractItemView::PositionAtTop);
+    pTable->selectionModel()->select(QItemSelection(pModel->index(41, 0), pModel->index(43, 0)),
+                                     QItemSelectionModel::ClearAndSelect |
+                                         QItemSelectionModel::Rows);
+    pTable->selectionModel()->setCurrentIndex(pModel->index(42, CNoteTable::COL_FREQ),
+                                              QItemSelectionModel::NoUpdate);
+    const QString strBefore = pModel->index(43, CNoteTable::COL_FREQ).data().toString();
+
+    Dialog.m_pGeneratorEdit->setText(QStringLiteral("3/2"));
+    ASSERT_TRUE(Dialog.IsValid()) << Dialog.ErrorText().toStdString();
+    EXPECT_NE(pModel->index(43, CNoteTable::COL_FREQ).data().toString(), strBefore);
+    EXPECT_TRUE(SelectsRows(*pTable, 41, 43));
+    EXPECT_EQ(pTable->currentIndex().row(), 42);
+    EXPECT_EQ(pTable->currentIndex().column(), CNoteTable::COL_FREQ);
+    EXPECT_EQ(pTable->rowAt(0), 40);
+
+    // A faulty field empties the table; right again, it is where it was.
+    Dialog.m_pGeneratorEdit->setText(QStringLiteral("x"));
+    ASSERT_EQ(pModel->rowCount(), 0);
+    Dialog.m_pGeneratorEdit->setText(QStringLiteral("696.578"));
+    EXPECT_EQ(pModel->index(43, CNoteTable::COL_FREQ).data().toString(), strBefore);
+    EXPECT_EQ(pTable->rowAt(0), 40);
 }
 
 TEST(NewScaleDialogTest, EveryCommandHasItsOwnLetterOnEveryPage)

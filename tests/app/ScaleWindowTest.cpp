@@ -508,6 +508,31 @@ TEST_F(ScaleWindowTest, CtrlCCopiesTheSelectedRowsWithAHeader)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
+TEST_F(ScaleWindowTest, SelectedRowsStayWhileTheListBringsScalesWithTheSameColumns)
+{
+    SetDatasets({EqualScale(), StretchedScale(), JustScaleWithMap()}, 0);
+    OpenWithF3();
+    CNoteTableView* pTable = Window()->m_pTable;
+    const CNoteTableModel* pModel = Window()->m_pTableModel;
+    pTable->selectionModel()->select(QItemSelection(pModel->index(60, 0), pModel->index(62, 0)),
+                                     QItemSelectionModel::ClearAndSelect |
+                                         QItemSelectionModel::Rows);
+    const QString strEqual = Cell(62, CNoteTable::COL_FREQ);
+
+    PressKey(Qt::Key_Down);
+    ASSERT_EQ(ShownName(), QStringLiteral("stretched"));
+    EXPECT_NE(Cell(62, CNoteTable::COL_FREQ), strEqual);
+    EXPECT_TRUE(SelectsRows(*pTable, 60, 62));
+
+    // The keyboard map brings its column, with its header and width.
+    PressKey(Qt::Key_Down);
+    ASSERT_EQ(pModel->columnCount(), CNoteTable::COLUMN_COUNT);
+    EXPECT_EQ(pTable->model()->headerData(CNoteTable::COL_PLAYS, Qt::Horizontal).toString(),
+              QStringLiteral("Plays"));
+    EXPECT_EQ(Cell(61, CNoteTable::COL_PLAYS), QStringLiteral("60"));
+    EXPECT_EQ(pTable->columnWidth(CNoteTable::COL_STEP), pTable->ColumnWidth(CNoteTable::COL_STEP));
+}
+
 TEST_F(ScaleWindowTest, ClickOnARowReportsItsKey)
 {
     SetDatasets({JustScaleWithMap()}, 0);
