@@ -14,29 +14,6 @@
 
 namespace quenbar::test
 {
-std::string TuningFileText(const std::string& strName, const std::string& strChannels)
-{
-    CScaleDataset Dataset;
-    Dataset.m_strName = strName;
-    EXPECT_TRUE(Dataset.SetChannelAssignment(strChannels)) << strChannels;
-    std::ostringstream Stream;
-    EXPECT_TRUE(Dataset.WriteToStream(Stream, 0, 200)) << Dataset.m_Error.GetError();
-    return Stream.str();
-}
-
-std::string MultipleScaleText(std::initializer_list<const char*> lstNames)
-{
-    CScaleCollection Collection;
-    for (const char* pszName : lstNames)
-    {
-        Collection.m_lstDatasets.emplace_back();
-        Collection.m_lstDatasets.back().m_strName = pszName;
-    }
-    std::ostringstream Stream;
-    EXPECT_TRUE(Collection.WriteToStream(Stream, 0, 200)) << Collection.m_Error.GetError();
-    return Stream.str();
-}
-
 std::string ReadFileBytes(const QString& strPath)
 {
     std::ifstream Stream(QFile::encodeName(strPath).toStdString(), std::ios::binary);

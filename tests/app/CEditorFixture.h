@@ -19,13 +19,10 @@
 #include "CScriptedPrompts.h"
 #include "app/listwindow/CMainDialog.h"
 #include "app/listwindow/CScaleListBox.h"
+#include "tests/support/ScaleFileTexts.h"
 
 namespace quenbar::test
 {
-/// The text of a version-2.00 tuning file for one scale, as the writer makes it.
-std::string TuningFileText(const std::string& strName, const std::string& strChannels = "");
-/// The text of a multiple-scale file with one scale per name.
-std::string MultipleScaleText(std::initializer_list<const char*> lstNames);
 /// The bytes of a file; empty when it cannot be read.
 std::string ReadFileBytes(const QString& strPath);
 /// Exactly the rows nFirst to nLast of the table are selected.

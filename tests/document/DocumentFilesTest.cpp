@@ -14,6 +14,7 @@
 #include "document/CScaleDocument.h"
 #include "document/DocumentFiles.h"
 #include "scalefile/ScaleFile.h"
+#include "tests/support/ScaleFileTexts.h"
 #include "tunfile/TunFile.h"
 
 namespace quenbar
@@ -21,29 +22,8 @@ namespace quenbar
 namespace
 {
 namespace fs = std::filesystem;
-
-// A multiple-scale file of datasets with these names, as the writer makes it.
-std::string ListText(std::initializer_list<const char*> lstNames)
-{
-    CScaleCollection Collection;
-    for (const char* pszName : lstNames)
-    {
-        Collection.m_lstDatasets.emplace_back();
-        Collection.m_lstDatasets.back().m_strName = pszName;
-    }
-    std::ostringstream Stream;
-    EXPECT_TRUE(Collection.WriteToStream(Stream, 0, 200)) << Collection.m_Error.GetError();
-    return Stream.str();
-}
-
-std::string TuningText(const std::string& strName)
-{
-    CScaleDataset Dataset;
-    Dataset.m_strName = strName;
-    std::ostringstream Stream;
-    EXPECT_TRUE(Dataset.WriteToStream(Stream, 0, 200)) << Dataset.m_Error.GetError();
-    return Stream.str();
-}
+using test::MultipleScaleText;
+using test::TuningFileText;
 
 class DocumentFilesTest : public ::testing::Test
 {
@@ -65,7 +45,7 @@ protected:
     }
     std::string WriteList(const std::string& strName, std::initializer_list<const char*> lstNames)
     {
-        return Write(strName, ListText(lstNames));
+        return Write(strName, MultipleScaleText(lstNames));
     }
     static std::string Names(const CScaleDocument& Document)
     {
@@ -101,14 +81,14 @@ TEST(OutsideFileKindTest, OnlyAMultipleScaleFileNameIsTakenAsAList)
 
 TEST_F(DocumentFilesTest, AnyNameButScalaIsReadAsATuningFileNamedByItsPathWhenNameless)
 {
-    const std::string strNamed = Write("fifths.txt", TuningText("Fifths"));
+    const std::string strNamed = Write("fifths.txt", TuningFileText("Fifths"));
     CFileChange Change = AddScaleFile(m_Document, strNamed);
     ASSERT_TRUE(Change.m_bOk) << Change.m_strError;
     ASSERT_NE(Change.m_pCommand, nullptr);
     EXPECT_EQ(Change.m_pCommand->GetText(), "Add \"Fifths\"");
     m_Document.Apply(*Change.m_pCommand);
 
-    const std::string strNameless = Write("nameless.tun", TuningText(""));
+    const std::string strNameless = Write("nameless.tun", TuningFileText(""));
     CFileChange Nameless = AddScaleFile(m_Document, strNameless);
     ASSERT_TRUE(Nameless.m_bOk) << Nameless.m_strError;
     m_Document.Apply(*Nameless.m_pCommand);
@@ -159,7 +139,7 @@ TEST_F(DocumentFilesTest, AListIsAppendedOrReplacesAndCountsAsOpenedOnlyWhenWhol
 
 TEST_F(DocumentFilesTest, TheScalesBeforeAnErrorInAListStillComeIn)
 {
-    std::string strText = ListText({"A", "B"});
+    std::string strText = MultipleScaleText({"A", "B"});
     // The second dataset's name is a number, which the reader refuses.
     const std::size_t nSecond = strText.find("Name = \"B\"");
     ASSERT_NE(nSecond, std::string::npos);
@@ -175,7 +155,7 @@ TEST_F(DocumentFilesTest, TheScalesBeforeAnErrorInAListStillComeIn)
 
 TEST_F(DocumentFilesTest, ExportWritesATuningFileOrAScalaPairThatReadBack)
 {
-    CFileChange Add = AddScaleFile(m_Document, Write("f.tun", TuningText("Fifths")));
+    CFileChange Add = AddScaleFile(m_Document, Write("f.tun", TuningFileText("Fifths")));
     m_Document.Apply(*Add.m_pCommand);
 
     const std::string strTun = (m_Folder / "out.tun").string();
