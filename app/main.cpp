@@ -9,9 +9,13 @@
 #include "app/common/AppResources.h"
 #include "app/listwindow/CEditorApp.h"
 #include "app/listwindow/IncomingFiles.h"
+#include "app/scalewindow/CScalePlayer.h"
 
 namespace
 {
+// How long the program waits at its end for an audio device still opening.
+constexpr int EXIT_WAIT_FOR_AUDIO_MS = 2000;
+
 void SetUpParser(QCommandLineParser& Parser)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUENBAR_VERSION));
@@ -65,5 +69,9 @@ int main(int argc, char** argv)
     quenbar::theApp.m_lstStartFiles = quenbar::AbsolutePaths(Parser.positionalArguments());
     if (!quenbar::theApp.InitInstance())
         return 0;
-    return QCoreApplication::exec();
+    const int nResult = QCoreApplication::exec();
+    // A device still opening is given a moment to finish; a hung one is not
+    // waited for longer.
+    quenbar::CScalePlayer::WaitForOpenings(EXIT_WAIT_FOR_AUDIO_MS);
+    return nResult;
 }

@@ -1,6 +1,8 @@
 #include "app/scalewindow/CScalePlayer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -26,6 +28,43 @@ int RunNote(int nStep)
 
 // How often a running output is checked for a device or server gone away.
 constexpr int WATCH_MS = 500;
+
+// The opening threads of every player still running. Never destroyed: a
+// thread that outlives the wait at the program's end may still count down.
+class COpeningThreads
+{
+public:
+    void Started()
+    {
+        const std::lock_guard<std::mutex> Lock(m_Mutex);
+        ++m_nRunning;
+    }
+    void Ended()
+    {
+        {
+            const std::lock_guard<std::mutex> Lock(m_Mutex);
+            --m_nRunning;
+        }
+        m_AllEnded.notify_all();
+    }
+    bool WaitForAll(int nLimitMs)
+    {
+        std::unique_lock<std::mutex> Lock(m_Mutex);
+        return m_AllEnded.wait_for(Lock, std::chrono::milliseconds(nLimitMs),
+                                   [this] { return m_nRunning == 0; });
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_AllEnded;
+    int m_nRunning = 0;
+};
+
+COpeningThreads& OpeningThreads()
+{
+    static COpeningThreads* s_pThreads = new COpeningThreads;
+    return *s_pThreads;
+}
 } // namespace
 
 // An output being opened, shared by the player and the thread that opens it.
@@ -155,15 +194,30 @@ void CScalePlayer::StartOpening()
         // Never joined: all it shares with the player is pOpening, and a
         // thread taken off the processor after its last word would stall
         // the window that waited for it.
-        std::thread(&CScalePlayer::Open, pOpening).detach();
+        OpeningThreads().Started();
+        std::thread(
+            [pThreadOpening = pOpening]() mutable
+            {
+                Open(pThreadOpening);
+                // What the player let go of is closed before the count says so.
+                pThreadOpening.reset();
+                OpeningThreads().Ended();
+            })
+            .detach();
     }
     catch (const std::system_error&)
     {
+        OpeningThreads().Ended();
         // No thread to be had: as if no device opened.
         SetStatus(QString::fromUtf8(CAudioOutput::NO_AUDIO_OUTPUT));
         return;
     }
     m_pOpening = std::move(pOpening);
+}
+
+bool CScalePlayer::WaitForOpenings(int nLimitMs)
+{
+    return OpeningThreads().WaitForAll(nLimitMs);
 }
 
 void CScalePlayer::Open(const std::shared_ptr<COpening>& pOpening)

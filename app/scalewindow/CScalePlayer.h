@@ -91,6 +91,11 @@ public:
     bool IsAudioRunning() const;
     /// True while the audio device is being opened.
     bool IsOpeningAudio() const { return m_pOpening != nullptr; }
+    /// Waits, at most nLimitMs, until no thread of any player is opening a
+    /// device any more; true when none is. The program asks this before it
+    /// ends, so that no such thread is inside an audio library as the
+    /// process takes it down.
+    static bool WaitForOpenings(int nLimitMs);
     const CSynthEngine& Engine() const { return *m_pEngine; }
 
 signals:

@@ -78,6 +78,9 @@ TEST_F(ScaleWindowSoundTest, SwitchingOrClosingWhileTheDeviceOpensIsSafe)
     m_pWindow = nullptr;
     m_pPanel = nullptr;
     EXPECT_TRUE(m_Prompts.Warnings().isEmpty());
+    // The threads left behind end by themselves; the program waits for them
+    // at its end.
+    EXPECT_TRUE(CScalePlayer::WaitForOpenings(30000));
 }
 
 } // namespace
