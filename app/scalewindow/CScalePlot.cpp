@@ -140,6 +140,26 @@ void DrawLineThroughDots(QPainter& Painter, const QPolygonF& Line)
     Painter.drawLines(vSegments.data(), static_cast<int>(vSegments.size()));
 }
 
+// The deviation of every key that plays, with the current pen, as lines
+// broken where a key plays nothing.
+void DrawDeviationLine(QPainter& Painter, const SPane& Pane, const CNoteTable& Table)
+{
+    QPolygonF Line;
+    for (const CNoteRow& Row : Table.Rows())
+    {
+        if (!std::isfinite(Row.m_dCents))
+        {
+            if (Line.size() > 1)
+                DrawLineThroughDots(Painter, Line);
+            Line.clear();
+            continue;
+        }
+        Line.append(QPointF(Pane.X(Row.m_nKey), Pane.Y(Row.m_dCents)));
+    }
+    if (Line.size() > 1)
+        DrawLineThroughDots(Painter, Line);
+}
+
 // Frame, value grid with its labels, the grid line at every C and the labels
 // of the Cs underneath.
 void DrawPaneFrame(QPainter& Painter, const SPane& Pane, const QString& strHead,
@@ -195,20 +215,7 @@ void DrawDeviation(QPainter& Painter, const SPane& Pane, const CNoteTable& Table
 
     Painter.setPen(Pen(DEVIATION, dLine * 1.4));
     Painter.setBrush(Qt::NoBrush);
-    QPolygonF Line;
-    for (const CNoteRow& Row : Table.Rows())
-    {
-        if (!std::isfinite(Row.m_dCents))
-        {
-            if (Line.size() > 1)
-                DrawLineThroughDots(Painter, Line);
-            Line.clear();
-            continue;
-        }
-        Line.append(QPointF(Pane.X(Row.m_nKey), Pane.Y(Row.m_dCents)));
-    }
-    if (Line.size() > 1)
-        DrawLineThroughDots(Painter, Line);
+    DrawDeviationLine(Painter, Pane, Table);
 
     Painter.setPen(Qt::NoPen);
     for (const CNoteRow& Row : Table.Rows())
@@ -257,24 +264,15 @@ void DrawPreview(QPainter& Painter, const SPane& Deviation, const SPane& Steps,
     Painter.setClipRect(Deviation.m_Plot.adjusted(-dRadius, -dRadius, dRadius, dRadius));
     Painter.setPen(Pen(PREVIEW, dLine * 1.4));
     Painter.setBrush(Qt::NoBrush);
-    QPolygonF Line;
-    for (const CNoteRow& Row : Preview.Rows())
-    {
-        if (!std::isfinite(Row.m_dCents))
-        {
-            if (Line.size() > 1)
-                DrawLineThroughDots(Painter, Line);
-            Line.clear();
-            continue;
-        }
-        Line.append(QPointF(Deviation.X(Row.m_nKey), Deviation.Y(Row.m_dCents)));
-    }
-    if (Line.size() > 1)
-        DrawLineThroughDots(Painter, Line);
+    DrawDeviationLine(Painter, Deviation, Preview);
     Painter.setPen(Qt::NoPen);
     Painter.setBrush(PREVIEW);
-    for (const QPointF& Point : Line)
-        Painter.drawEllipse(Point, dRadius * 0.8, dRadius * 0.8);
+    for (const CNoteRow& Row : Preview.Rows())
+    {
+        if (std::isfinite(Row.m_dCents))
+            Painter.drawEllipse(QPointF(Deviation.X(Row.m_nKey), Deviation.Y(Row.m_dCents)),
+                                dRadius * 0.8, dRadius * 0.8);
+    }
 
     Painter.setClipRect(Steps.m_Plot);
     const double dBarWidth = std::max(Steps.m_Plot.width() / NOTE_COUNT * 0.7, 1.0);

@@ -606,6 +606,30 @@ TEST_F(ScaleWindowTest, SavedSvgHoldsADotPerKeyAtTheHeightOfItsDeviation)
     }
 }
 
+// A changed scale drawn over the present one has a dot on every key that
+// plays, also before keys that play nothing.
+TEST_F(ScaleWindowTest, PreviewHasADotOnEveryKeyThatPlays)
+{
+    const CScaleDataset Dataset = JustScaleWithMap();
+    SetDatasets({Dataset}, 0);
+    OpenWithF3();
+    CScaleDataset WithGap = Dataset;
+    WithGap.ResetKeyboardMapping();
+    for (int nKey = 41; nKey <= 45; ++nKey)
+        WithGap.m_vdFreq[static_cast<std::size_t>(nKey)] = 0.0;
+    const CNoteTable Preview(WithGap);
+    const auto nPlaying =
+        std::count_if(Preview.Rows().begin(), Preview.Rows().end(),
+                      [](const CNoteRow& Row) { return std::isfinite(Row.m_dCents); });
+    ASSERT_EQ(nPlaying, 123);
+    Window()->m_pPlot->SetPreview(Preview);
+
+    const QString strPath = PathOf(QStringLiteral("preview.svg"));
+    QString strError;
+    ASSERT_TRUE(Window()->m_pPlot->WritePicture(strPath, strError)) << strError.toStdString();
+    EXPECT_EQ(DotsIn(strPath).size(), 128u + 123u);
+}
+
 TEST_F(ScaleWindowTest, SavedPngHasThePictureSizeAndAFailedSaveIsReported)
 {
     SetDatasets({NineteenWithLoop()}, 0);
