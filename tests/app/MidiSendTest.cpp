@@ -81,6 +81,20 @@ protected:
     {
         return QTest::qWaitFor([this] { return !Menu().IsSending(); }, 60000);
     }
+    // Sends 300 scales that each make a note, unpaced; the one report of it.
+    ::testing::AssertionResult SendManyNotes(CPromptCall& Report)
+    {
+        SetManyScales(300, true);
+        Menu().m_nMicrosPerByte = 0;
+        StartSend();
+        if (!WaitUntilEnded())
+            return ::testing::AssertionFailure() << "the send did not end";
+        const std::vector<CPromptCall> vWarnings = m_Prompts.CallsOf(EPrompt::Warning);
+        if (vWarnings.size() != 1)
+            return ::testing::AssertionFailure() << vWarnings.size() << " warnings, expected 1";
+        Report = vWarnings[0];
+        return ::testing::AssertionSuccess();
+    }
 
     CRecordingPort m_Port;
 };
@@ -159,39 +173,31 @@ TEST_F(MidiSendTest, ClosingTheWindowStopsTheSendFirst)
 
 TEST_F(MidiSendTest, ManyNotesWaitBehindShowDetails)
 {
-    SetManyScales(300, true);
-    Menu().m_nMicrosPerByte = 0;
-    StartSend();
-    ASSERT_TRUE(WaitUntilEnded());
-    const std::vector<CPromptCall> vWarnings = m_Prompts.CallsOf(EPrompt::Warning);
-    ASSERT_EQ(vWarnings.size(), 1u);
-    EXPECT_EQ(vWarnings[0].m_strText,
+    CPromptCall Report;
+    ASSERT_TRUE(SendManyNotes(Report));
+    EXPECT_EQ(Report.m_strText,
               QStringLiteral("The MIDI tuning is out, with these notes:\r\n\r\n"
                              "Scale 1 \"Scale 1\": 1 key(s) outside 8.1758 Hz to 13289.75 Hz, "
                              "clamped to the nearest end.\r\n… and 299 more, listed under "
                              "\"Show Details…\"."));
-    EXPECT_EQ(vWarnings[0].m_strDetails.count(QStringLiteral("clamped")), 300);
-    EXPECT_TRUE(vWarnings[0].m_strDetails.contains(QStringLiteral("Scale 300 \"Scale 300\"")));
+    EXPECT_EQ(Report.m_strDetails.count(QStringLiteral("clamped")), 300);
+    EXPECT_TRUE(Report.m_strDetails.contains(QStringLiteral("Scale 300 \"Scale 300\"")));
 
     // The export of the same list reports the same way.
     m_Prompts.Answer(EAnswer::Yes);
     m_Prompts.AnswerFile(PathOf(QStringLiteral("all.syx")));
     Menu().OnExportMidiTuning();
     ASSERT_EQ(m_Prompts.CallsOf(EPrompt::Warning).size(), 2u);
-    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::Warning)[1].m_strText, vWarnings[0].m_strText);
-    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::Warning)[1].m_strDetails, vWarnings[0].m_strDetails);
+    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::Warning)[1].m_strText, Report.m_strText);
+    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::Warning)[1].m_strDetails, Report.m_strDetails);
 }
 
 // The real box for a report of 300 notes, its details shown or not; the same
 // notes in its text alone would reach far below the screen.
 TEST_F(MidiSendTest, TheReportOfManyNotesFitsTheScreen)
 {
-    SetManyScales(300, true);
-    Menu().m_nMicrosPerByte = 0;
-    StartSend();
-    ASSERT_TRUE(WaitUntilEnded());
-    const std::vector<CPromptCall> vWarnings = m_Prompts.CallsOf(EPrompt::Warning);
-    ASSERT_EQ(vWarnings.size(), 1u);
+    CPromptCall Report;
+    ASSERT_TRUE(SendManyNotes(Report));
 
     int nClosedHeight = 0;
     int nOpenHeight = 0;
@@ -218,8 +224,8 @@ TEST_F(MidiSendTest, TheReportOfManyNotesFitsTheScreen)
             CBoxAnswerer::Later(pBox, [pBox] { qobject_cast<QMessageBox*>(pBox)->accept(); });
         });
     CQtUserPrompts Real;
-    Real.ShowWarningDetails(m_pDialog.get(), vWarnings[0].m_strText, vWarnings[0].m_strDetails);
-    Real.ShowWarning(m_pDialog.get(), vWarnings[0].m_strText + vWarnings[0].m_strDetails);
+    Real.ShowWarningDetails(m_pDialog.get(), Report.m_strText, Report.m_strDetails);
+    Real.ShowWarning(m_pDialog.get(), Report.m_strText + Report.m_strDetails);
     EXPECT_EQ(Answerer.Answered(), 2);
     EXPECT_EQ(Answerer.Unexpected(), 0) << Answerer.UnexpectedBoxes().join('|').toStdString();
     EXPECT_GT(nClosedHeight, 0);
