@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "generate/CScaleRecipe.h"
-#include "generate/KeyListText.h"
 #include "scala/CScalaExport.h"
 #include "scale/CChannelRange.h"
 #include "scale/ExactTuning.h"
 #include "scale/KeyFrequency.h"
 #include "scale/TuningMath.h"
 #include "text/IntToString.h"
+#include "text/IntegerListText.h"
 
 namespace quenbar
 {
@@ -195,7 +195,7 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
             CScaleRecipe::RemoveFrom(Copy);
         if (!vnUnheld.empty())
             Result.m_vstrNotes.push_back("Channel " + IntToString(nChannel) + ": keys " +
-                                         KeyListText(vnUnheld) +
+                                         IntegerListText(vnUnheld) +
                                          " fall outside the frequencies a tuning file can hold; "
                                          "they keep their 12-tone equal-tempered pitch.");
         Result.m_lstDatasets.push_back(std::move(Copy));

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "generate/KeyListText.h"
 #include "scale/ExactTuning.h"
 #include "text/IntToString.h"
+#include "text/IntegerListText.h"
 #include "text/NumberText.h"
 
 namespace quenbar
@@ -51,7 +51,7 @@ CPlacedScale PlaceScale(const CPeriodicScale& Scale, const CScalePlacement& Plac
     }
     SetExactTuning(Result.m_Dataset, adCents, dBase);
     if (!Result.m_vnUnheldKeys.empty())
-        Result.m_strNote = "Keys " + KeyListText(Result.m_vnUnheldKeys) +
+        Result.m_strNote = "Keys " + IntegerListText(Result.m_vnUnheldKeys) +
                            " fall outside the frequencies a tuning file can hold; they keep "
                            "their 12-tone equal-tempered pitch.";
     Result.m_bOk = true;

@@ -5,6 +5,7 @@
 #include "mts/FrequencyData.h"
 #include "mts/TuningMessages.h"
 #include "scale/ChannelRule.h"
+#include "text/IntegerListText.h"
 
 namespace quenbar::mts
 {
@@ -15,25 +16,6 @@ constexpr int PROGRAMS_PER_BANK = 128;
 std::string ScaleLabel(std::size_t nIndex, const CScaleDataset& Scale)
 {
     return "Scale " + std::to_string(nIndex + 1) + " \"" + Scale.m_strName + "\"";
-}
-
-// "5", "5-16" or "3, 7-9": channels given by a mask of 1..16.
-std::string ChannelListText(const std::vector<int>& vnChannels)
-{
-    std::string strText;
-    for (std::size_t i = 0; i < vnChannels.size();)
-    {
-        std::size_t j = i;
-        while (j + 1 < vnChannels.size() && vnChannels[j + 1] == vnChannels[j] + 1)
-            ++j;
-        if (!strText.empty())
-            strText += ", ";
-        strText += std::to_string(vnChannels[i]);
-        if (j > i)
-            strText += "-" + std::to_string(vnChannels[j]);
-        i = j + 1;
-    }
-    return strText;
 }
 
 void NoteFarChannels(CTuningPlan& Plan, std::size_t nIndex, const CScaleDataset& Scale)
@@ -220,7 +202,7 @@ CTuningPlan CTuningPlan::ForList(const std::list<CScaleDataset>& lstScales,
         }
     }
     if (!vnUnserved.empty())
-        Plan.m_vstrNotes.push_back("No scale serves channel(s) " + ChannelListText(vnUnserved) +
+        Plan.m_vstrNotes.push_back("No scale serves channel(s) " + IntegerListText(vnUnserved) +
                                    ": they keep their own tuning.");
     return Finish(Plan);
 }
