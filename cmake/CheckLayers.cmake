@@ -1,11 +1,19 @@
-# Fails when a source includes a header of a layer above its own folder.
+# Fails when a source includes a header of a folder that is not below its own.
 #   cmake -DROOT=<source tree> -P CheckLayers.cmake
-# Layers, lowest first: text, scale, tunfile, scala (the core); then every
-# other folder of code beside the core (mts, sound, generate, scalefile, the
-# audio and MIDI adapters, ...); then document, the list of scales and its
-# commands; then app and tools, which do not include each other; then tests,
-# bench and fuzz, which may include anything. Only app, tools and the last
-# three may include a Qt header.
+# Every folder of code has a level; a source may include headers of its own
+# folder and of folders on lower levels only, so two folders on one level never
+# include each other. Lowest first:
+#   0  text, jack              byte strings and number text; the JACK client
+#   1  scale                   the dataset record, tuning arithmetic, channels
+#   2  tunfile, mts, sound     the tuning file; MIDI tuning messages; the synth
+#   3  scala, midi, audio      Scala files; MIDI ports and audio output (on jack)
+#   4  scalefile, generate     the front door for scale files; making and
+#                              changing scales (on scala)
+#   5  document                the list of scales and its commands
+#   6  app, tools              the editor and the command-line tool
+#   9  tests, bench, fuzz      may include anything
+# A folder of code that is missing here is a fault too, so that a new folder
+# is placed on purpose. Only app, tools and level 9 may include a Qt header.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -14,22 +22,29 @@ if(NOT ROOT)
 endif()
 
 set(QUENBAR_LAYER_text 0)
+set(QUENBAR_LAYER_jack 0)
 set(QUENBAR_LAYER_scale 1)
 set(QUENBAR_LAYER_tunfile 2)
+set(QUENBAR_LAYER_mts 2)
+set(QUENBAR_LAYER_sound 2)
 set(QUENBAR_LAYER_scala 3)
-set(QUENBAR_LAYER_BESIDE_CORE 4)
+set(QUENBAR_LAYER_midi 3)
+set(QUENBAR_LAYER_audio 3)
+set(QUENBAR_LAYER_scalefile 4)
+set(QUENBAR_LAYER_generate 4)
 set(QUENBAR_LAYER_document 5)
 set(QUENBAR_LAYER_app 6)
 set(QUENBAR_LAYER_tools 6)
 set(QUENBAR_LAYER_tests 9)
 set(QUENBAR_LAYER_bench 9)
 set(QUENBAR_LAYER_fuzz 9)
+set(QUENBAR_LAYER_QT 6)
 
 function(layer_of folder out)
     if(DEFINED QUENBAR_LAYER_${folder})
         set(${out} ${QUENBAR_LAYER_${folder}} PARENT_SCOPE)
     else()
-        set(${out} ${QUENBAR_LAYER_BESIDE_CORE} PARENT_SCOPE)
+        set(${out} "" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -43,11 +58,17 @@ endforeach()
 
 set(faults "")
 foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
     layer_of(${folder} nLayer)
+    if(nLayer STREQUAL "")
+        if(sources)
+            list(APPEND faults "${folder}/ holds code but has no level in the layers")
+        endif()
+        continue()
+    endif()
     if(nLayer GREATER_EQUAL 9)
         continue()
     endif()
-    file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
     foreach(source IN LISTS sources)
         file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
         foreach(line IN LISTS includes)
@@ -58,11 +79,14 @@ foreach(folder IN LISTS folders)
                     continue()
                 endif()
                 layer_of(${target} nTargetLayer)
-                if(nTargetLayer GREATER nLayer OR (nTargetLayer EQUAL nLayer
-                                                   AND nLayer GREATER QUENBAR_LAYER_document))
+                if(nTargetLayer STREQUAL "")
+                    continue()
+                elseif(nTargetLayer GREATER nLayer)
                     list(APPEND faults "${source} includes ${header}, a header of a higher layer")
+                elseif(nTargetLayer EQUAL nLayer)
+                    list(APPEND faults "${source} includes ${header}, a header of a folder on its own level")
                 endif()
-            elseif(nLayer LESS QUENBAR_LAYER_app AND line MATCHES "<(Q[A-Za-z]*)")
+            elseif(nLayer LESS QUENBAR_LAYER_QT AND line MATCHES "<(Q[A-Za-z]*)")
                 list(APPEND faults "${source} includes the Qt header <${CMAKE_MATCH_1}>")
             endif()
         endforeach()
@@ -71,5 +95,5 @@ endforeach()
 
 if(faults)
     list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "Layers only look down (text, scale, tunfile, scala, then the rest):\n  ${text}")
+    message(FATAL_ERROR "Layers only look down (see the levels in CheckLayers.cmake):\n  ${text}")
 endif()

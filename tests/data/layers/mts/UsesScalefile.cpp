@@ -1,0 +1,1 @@
+#include "scalefile/Kind.h"
