@@ -9,6 +9,7 @@
 #   3  scala, midi, audio      Scala files; MIDI ports and audio output (on jack)
 #   4  scalefile, generate     the front door for scale files; making and
 #                              changing scales (on scala)
+#      retune                  the retuner (on the synth's tables and mts)
 #   5  document                the list of scales and its commands
 #   6  app, tools              the editor and the command-line tool
 #   9  tests, bench, fuzz      may include anything
@@ -32,6 +33,7 @@ set(QUENBAR_LAYER_midi 3)
 set(QUENBAR_LAYER_audio 3)
 set(QUENBAR_LAYER_scalefile 4)
 set(QUENBAR_LAYER_generate 4)
+set(QUENBAR_LAYER_retune 4)
 set(QUENBAR_LAYER_document 5)
 set(QUENBAR_LAYER_app 6)
 set(QUENBAR_LAYER_tools 6)

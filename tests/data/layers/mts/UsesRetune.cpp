@@ -1,0 +1,1 @@
+#include "retune/Engine.h"
