@@ -4,6 +4,7 @@
 # folder and of folders on lower levels only, so two folders on one level never
 # include each other. Lowest first:
 #   0  text, jack              byte strings and number text; the JACK client
+#      midifile                Standard MIDI Files, read and written
 #   1  scale                   the dataset record, tuning arithmetic, channels
 #   2  tunfile, mts, sound     the tuning file; MIDI tuning messages; the synth
 #   3  scala, midi, audio      Scala files; MIDI ports and audio output (on jack)
@@ -24,6 +25,7 @@ endif()
 
 set(QUENBAR_LAYER_text 0)
 set(QUENBAR_LAYER_jack 0)
+set(QUENBAR_LAYER_midifile 0)
 set(QUENBAR_LAYER_scale 1)
 set(QUENBAR_LAYER_tunfile 2)
 set(QUENBAR_LAYER_mts 2)

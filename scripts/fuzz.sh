@@ -53,6 +53,7 @@ dictionary() {
     dataset_stream | collection_stream | dataset_roundtrip) echo -dict=fuzz/dict/tunfile.dict ;;
     formula_parse | formula_roundtrip) echo -dict=fuzz/dict/formula.dict ;;
     channel_text) echo -dict=fuzz/dict/channels.dict ;;
+    midi_file) echo -dict=fuzz/dict/midi.dict ;;
     esac
 }
 
