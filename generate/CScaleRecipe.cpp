@@ -359,122 +359,151 @@ bool CScaleRecipe::IsRecipeLine(const std::string& strLine)
     return SplitKeyValue(Trimmed(strLine), strKey, strValue) && strKey.rfind(strPrefix, 0) == 0;
 }
 
-std::optional<CScaleRecipe> CScaleRecipe::FromLines(const std::list<std::string>& lstLines)
+namespace
 {
-    // Our keys, lower-cased without the prefix, with their values.
-    std::map<std::string, std::string> mapValues;
-    const std::size_t nPrefix = std::string(RECIPE_PREFIX).size();
-    for (const std::string& strLine : lstLines)
+// The recipe keys of a dataset's lines, lower-cased without the prefix, taken
+// one by one as the recipe is read back: a key left over at the end is one
+// this program does not know, or one of another generator.
+class CRecipeValues
+{
+public:
+    /// False when a key is given twice.
+    bool Collect(const std::list<std::string>& lstLines)
     {
-        if (!IsRecipeLine(strLine))
-            continue;
-        std::string strKey;
-        std::string strValue;
-        SplitKeyValue(Trimmed(strLine), strKey, strValue);
-        if (!mapValues.emplace(strKey.substr(nPrefix), strValue).second)
-            return std::nullopt;
+        const std::size_t nPrefix = std::string(RECIPE_PREFIX).size();
+        for (const std::string& strLine : lstLines)
+        {
+            if (!CScaleRecipe::IsRecipeLine(strLine))
+                continue;
+            std::string strKey;
+            std::string strValue;
+            SplitKeyValue(Trimmed(strLine), strKey, strValue);
+            if (!m_mapValues.emplace(strKey.substr(nPrefix), strValue).second)
+                return false;
+        }
+        return true;
     }
-    if (mapValues.empty())
-        return std::nullopt;
 
-    CScaleRecipe Recipe;
-    bool bOk = true;
-    const auto Take = [&mapValues](const char* pszKey, std::string& strValue)
+    bool Empty() const { return m_mapValues.empty(); }
+    /// False once a value that was there could not be read.
+    bool AllRead() const { return m_bOk; }
+
+    // Each Take… is false when the key is missing; a value that is there but
+    // cannot be read makes AllRead false.
+    bool Take(const char* pszKey, std::string& strValue)
     {
-        const auto it = mapValues.find(pszKey);
-        if (it == mapValues.end())
+        const auto it = m_mapValues.find(pszKey);
+        if (it == m_mapValues.end())
             return false;
         strValue = it->second;
-        mapValues.erase(it);
+        m_mapValues.erase(it);
         return true;
-    };
-    const auto TakeText = [&](const char* pszKey, std::string& strText)
+    }
+    bool TakeText(const char* pszKey, std::string& strText)
     {
         std::string strValue;
         if (!Take(pszKey, strValue))
             return false;
-        bOk = bOk && ReadText(strValue, strText);
+        m_bOk = m_bOk && ReadText(strValue, strText);
         return true;
-    };
-    const auto TakeInteger =
-        [&](const char* pszKey, std::int64_t nLow, std::int64_t nHigh, std::int64_t& nTarget)
+    }
+    bool TakeInteger(const char* pszKey, std::int64_t nLow, std::int64_t nHigh,
+                     std::int64_t& nTarget)
     {
         std::string strValue;
         if (!Take(pszKey, strValue))
             return false;
         std::int64_t nValue = 0;
-        bOk = bOk && ReadInteger(strValue, nValue) && nValue >= nLow && nValue <= nHigh;
+        m_bOk = m_bOk && ReadInteger(strValue, nValue) && nValue >= nLow && nValue <= nHigh;
         nTarget = nValue;
         return true;
-    };
-    const auto TakeInt = [&](const char* pszKey, int& nTarget)
+    }
+    bool TakeInt(const char* pszKey, int& nTarget)
     {
         std::int64_t nValue = 0;
         const bool bFound = TakeInteger(pszKey, INT32_MIN, INT32_MAX, nValue);
         if (bFound)
             nTarget = static_cast<int>(nValue);
         return bFound;
-    };
-    const auto TakeFloat = [&](const char* pszKey, double& dTarget)
+    }
+    bool TakeFloat(const char* pszKey, double& dTarget)
     {
         std::string strValue;
         if (!Take(pszKey, strValue))
             return false;
-        bOk = bOk && ReadFloat(strValue, dTarget);
+        m_bOk = m_bOk && ReadFloat(strValue, dTarget);
         return true;
-    };
+    }
 
-    std::string strGenerator;
-    if (!TakeText("generator", strGenerator))
-        return std::nullopt;
-    bool bKnown = false;
+private:
+    std::map<std::string, std::string> m_mapValues;
+    bool m_bOk = true;
+};
+
+// The generator a recipe names; std::nullopt for a name this program does not know.
+std::optional<EGenerator> GeneratorNamed(const std::string& strName)
+{
     for (const CGeneratorName& Name : GENERATOR_NAMES)
     {
-        if (strGenerator == Name.m_pszName)
-        {
-            Recipe.m_eGenerator = Name.m_eGenerator;
-            bKnown = true;
-        }
+        if (strName == Name.m_pszName)
+            return Name.m_eGenerator;
     }
-    if (!bKnown)
-        return std::nullopt;
+    return std::nullopt;
+}
 
-    bool bComplete = true;
+// The keys of Recipe's generator; false when one it needs is missing.
+bool TakeGeneratorKeys(CRecipeValues& Values, CScaleRecipe& Recipe)
+{
     switch (Recipe.m_eGenerator)
     {
     case EGenerator::EQUAL:
     {
         Recipe.m_strPeriod.clear();
-        const bool bPeriod = TakeText("period", Recipe.m_strPeriod);
-        if (!TakeText("step", Recipe.m_strStep))
-            bComplete = TakeInt("steps", Recipe.m_nSteps) && bPeriod;
-        break;
+        const bool bPeriod = Values.TakeText("period", Recipe.m_strPeriod);
+        if (!Values.TakeText("step", Recipe.m_strStep))
+            return Values.TakeInt("steps", Recipe.m_nSteps) && bPeriod;
+        return true;
     }
     case EGenerator::INTERVALS:
-        bComplete = TakeText("intervals", Recipe.m_strIntervals);
-        break;
+        return Values.TakeText("intervals", Recipe.m_strIntervals);
     case EGenerator::HARMONICS:
     case EGenerator::SUBHARMONICS:
-        bComplete = TakeInteger("low", INT64_MIN, INT64_MAX, Recipe.m_nLow) &&
-                    TakeInteger("high", INT64_MIN, INT64_MAX, Recipe.m_nHigh);
-        break;
+        return Values.TakeInteger("low", INT64_MIN, INT64_MAX, Recipe.m_nLow) &&
+               Values.TakeInteger("high", INT64_MIN, INT64_MAX, Recipe.m_nHigh);
     case EGenerator::RANK2:
-        bComplete = TakeText("rankgenerator", Recipe.m_strGenerator) &&
-                    TakeInt("up", Recipe.m_nUp) && TakeInt("down", Recipe.m_nDown) &&
-                    TakeText("period", Recipe.m_strPeriod);
-        break;
+        return Values.TakeText("rankgenerator", Recipe.m_strGenerator) &&
+               Values.TakeInt("up", Recipe.m_nUp) && Values.TakeInt("down", Recipe.m_nDown) &&
+               Values.TakeText("period", Recipe.m_strPeriod);
     case EGenerator::PRESET:
-        bComplete = TakeText("preset", Recipe.m_strPreset);
-        break;
+        return Values.TakeText("preset", Recipe.m_strPreset);
     }
-    bComplete = TakeInt("basekey", Recipe.m_nBaseKey) && bComplete;
-    if (TakeInt("referencekey", Recipe.m_nReferenceKey))
-        bComplete = TakeFloat("referencefreq", Recipe.m_dReferenceFreq) && bComplete;
+    return false;
+}
+} // namespace
+
+std::optional<CScaleRecipe> CScaleRecipe::FromLines(const std::list<std::string>& lstLines)
+{
+    CRecipeValues Values;
+    if (!Values.Collect(lstLines) || Values.Empty())
+        return std::nullopt;
+
+    CScaleRecipe Recipe;
+    std::string strGenerator;
+    if (!Values.TakeText("generator", strGenerator))
+        return std::nullopt;
+    const std::optional<EGenerator> Generator = GeneratorNamed(strGenerator);
+    if (!Generator)
+        return std::nullopt;
+    Recipe.m_eGenerator = *Generator;
+
+    bool bComplete = TakeGeneratorKeys(Values, Recipe);
+    bComplete = Values.TakeInt("basekey", Recipe.m_nBaseKey) && bComplete;
+    if (Values.TakeInt("referencekey", Recipe.m_nReferenceKey))
+        bComplete = Values.TakeFloat("referencefreq", Recipe.m_dReferenceFreq) && bComplete;
     else
-        bComplete = TakeFloat("basefreq", Recipe.m_dBaseFreq) && bComplete;
-    TakeText("name", Recipe.m_strName);
-    // A key left over is one this program does not know, or one of another generator.
-    if (!bOk || !bComplete || !mapValues.empty())
+        bComplete = Values.TakeFloat("basefreq", Recipe.m_dBaseFreq) && bComplete;
+    Values.TakeText("name", Recipe.m_strName);
+    if (!Values.AllRead() || !bComplete || !Values.Empty())
         return std::nullopt;
 
     std::string strError;

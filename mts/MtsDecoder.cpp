@@ -16,20 +16,103 @@ public:
     int m_nLsb = 0x7F;
 };
 
+// Each decoder below reads one family of tuning messages whose sub-ID it was
+// given; false with strError when the message is not well formed.
+
+bool Fail(std::string& strError, const std::string& strWhat)
+{
+    strError = strWhat;
+    return false;
+}
+
+// nCount keys of three frequency bytes from nPos on, each after its key
+// number when bWithKey, else keys 0, 1, 2 ...; "no change" keys are left out.
+void ReadKeys(const CMidiMessage& M, std::size_t nPos, bool bWithKey, std::size_t nCount,
+              CDecodedMessage& Out)
+{
+    for (std::size_t i = 0; i < nCount; ++i)
+    {
+        int nKey = static_cast<int>(i);
+        if (bWithKey)
+            nKey = M[nPos++];
+        CFrequencyData Data;
+        Data.m_nKey = M[nPos];
+        Data.m_nHigh = M[nPos + 1];
+        Data.m_nLow = M[nPos + 2];
+        nPos += 3;
+        if (!Data.IsNoChange())
+            Out.m_lstKeys.emplace_back(nKey, DecodeFrequency(Data));
+    }
+}
+
+// 08 01 and 08 04: a whole table with its name and checksum.
+bool DecodeDump(const CMidiMessage& M, bool bBank, CDecodedMessage& Out, std::string& strError)
+{
+    const std::size_t nHead = bBank ? 7 : 6;
+    const std::size_t nSize = nHead + NAME_LENGTH + DUMP_DATA + 2;
+    if (M.size() != nSize)
+        return Fail(strError, "a tuning dump of " + std::to_string(M.size()) + " bytes; it has " +
+                                  std::to_string(nSize) + ".");
+    Out.m_eKind = bBank ? EDecodedKind::BANK_DUMP : EDecodedKind::BULK_DUMP;
+    if (bBank)
+        Out.m_nBank = M[5];
+    Out.m_nProgram = M[nHead - 1];
+    Out.m_strName.assign(M.begin() + static_cast<long>(nHead),
+                         M.begin() + static_cast<long>(nHead + NAME_LENGTH));
+    const std::uint8_t nSum = DumpChecksum(M, M.size() - 2);
+    if (nSum != M[M.size() - 2])
+        return Fail(strError, "the checksum is " + std::to_string(M[M.size() - 2]) +
+                                  ", the bytes give " + std::to_string(nSum) + ".");
+    ReadKeys(M, nHead + NAME_LENGTH, false, NOTE_COUNT, Out);
+    return true;
+}
+
+// 08 02 and 08 07: some keys, each with its number.
+bool DecodeNoteChange(const CMidiMessage& M, bool bBank, CDecodedMessage& Out,
+                      std::string& strError)
+{
+    const std::size_t nHead = bBank ? 8 : 7;
+    if (M.size() < nHead + 1)
+        return Fail(strError, "a single-note tuning change is cut short.");
+    const std::size_t nCount = M[nHead - 1];
+    if (M.size() != nHead + 4 * nCount + 1)
+        return Fail(strError, "a single-note tuning change announces " + std::to_string(nCount) +
+                                  " key(s) in " + std::to_string(M.size()) + " bytes.");
+    Out.m_eKind = EDecodedKind::NOTE_CHANGE;
+    if (bBank)
+        Out.m_nBank = M[5];
+    Out.m_nProgram = M[nHead - 2];
+    ReadKeys(M, nHead, true, nCount, Out);
+    return true;
+}
+
+// 08 08 and 08 09: twelve offsets for the channels named, in one or two bytes.
+bool DecodeOctave(const CMidiMessage& M, bool bTwo, CDecodedMessage& Out, std::string& strError)
+{
+    const std::size_t nSize = 8 + (bTwo ? 24 : 12) + 1;
+    if (M.size() != nSize)
+        return Fail(strError, "a scale/octave tuning of " + std::to_string(M.size()) +
+                                  " bytes; it has " + std::to_string(nSize) + ".");
+    Out.m_eKind = bTwo ? EDecodedKind::OCTAVE_2 : EDecodedKind::OCTAVE_1;
+    Out.m_nChannels = static_cast<std::uint16_t>(((M[5] & 0x03) << 14) | (M[6] << 7) | M[7]);
+    for (std::size_t i = 0; i < 12; ++i)
+    {
+        Out.m_adCents[i] =
+            bTwo ? (((M[8 + 2 * i] << 7) | M[9 + 2 * i]) - 8192) * 100.0 / 8192.0 : M[8 + i] - 64.0;
+    }
+    return true;
+}
+
 // Decodes one system-exclusive message; false with strError.
 bool DecodeSysex(const CMidiMessage& M, CDecodedMessage& Out, std::string& strError)
 {
-    const auto Fail = [&strError](const std::string& strWhat)
-    {
-        strError = strWhat;
-        return false;
-    };
     if (M.size() < 2 || M.back() != SYSEX_END)
-        return Fail("a system-exclusive message does not end with F7.");
+        return Fail(strError, "a system-exclusive message does not end with F7.");
     for (std::size_t i = 1; i + 1 < M.size(); ++i)
     {
         if (M[i] & 0x80)
-            return Fail("byte " + std::to_string(i) + " inside the message has its top bit set.");
+            return Fail(strError,
+                        "byte " + std::to_string(i) + " inside the message has its top bit set.");
     }
     if (M.size() < 6 || (M[1] != UNIVERSAL_NON_REAL_TIME && M[1] != UNIVERSAL_REAL_TIME) ||
         M[3] != SUB_ID_TUNING)
@@ -39,82 +122,17 @@ bool DecodeSysex(const CMidiMessage& M, CDecodedMessage& Out, std::string& strEr
     }
     Out.m_bRealTime = M[1] == UNIVERSAL_REAL_TIME;
     Out.m_nDevice = M[2];
-    const std::uint8_t nSub = M[4];
-    const auto ReadKeys = [&](std::size_t nPos, bool bWithKey, std::size_t nCount)
-    {
-        for (std::size_t i = 0; i < nCount; ++i)
-        {
-            int nKey = static_cast<int>(i);
-            if (bWithKey)
-                nKey = M[nPos++];
-            CFrequencyData Data;
-            Data.m_nKey = M[nPos];
-            Data.m_nHigh = M[nPos + 1];
-            Data.m_nLow = M[nPos + 2];
-            nPos += 3;
-            if (!Data.IsNoChange())
-                Out.m_lstKeys.emplace_back(nKey, DecodeFrequency(Data));
-        }
-    };
-    switch (nSub)
+    switch (M[4])
     {
     case 0x01:
     case 0x04:
-    {
-        const bool bBank = nSub == 0x04;
-        const std::size_t nHead = bBank ? 7 : 6;
-        const std::size_t nSize = nHead + NAME_LENGTH + DUMP_DATA + 2;
-        if (M.size() != nSize)
-            return Fail("a tuning dump of " + std::to_string(M.size()) + " bytes; it has " +
-                        std::to_string(nSize) + ".");
-        Out.m_eKind = bBank ? EDecodedKind::BANK_DUMP : EDecodedKind::BULK_DUMP;
-        if (bBank)
-            Out.m_nBank = M[5];
-        Out.m_nProgram = M[nHead - 1];
-        Out.m_strName.assign(M.begin() + static_cast<long>(nHead),
-                             M.begin() + static_cast<long>(nHead + NAME_LENGTH));
-        const std::uint8_t nSum = DumpChecksum(M, M.size() - 2);
-        if (nSum != M[M.size() - 2])
-            return Fail("the checksum is " + std::to_string(M[M.size() - 2]) + ", the bytes give " +
-                        std::to_string(nSum) + ".");
-        ReadKeys(nHead + NAME_LENGTH, false, NOTE_COUNT);
-        return true;
-    }
+        return DecodeDump(M, M[4] == 0x04, Out, strError);
     case 0x02:
     case 0x07:
-    {
-        const bool bBank = nSub == 0x07;
-        const std::size_t nHead = bBank ? 8 : 7;
-        if (M.size() < nHead + 1)
-            return Fail("a single-note tuning change is cut short.");
-        const std::size_t nCount = M[nHead - 1];
-        if (M.size() != nHead + 4 * nCount + 1)
-            return Fail("a single-note tuning change announces " + std::to_string(nCount) +
-                        " key(s) in " + std::to_string(M.size()) + " bytes.");
-        Out.m_eKind = EDecodedKind::NOTE_CHANGE;
-        if (bBank)
-            Out.m_nBank = M[5];
-        Out.m_nProgram = M[nHead - 2];
-        ReadKeys(nHead, true, nCount);
-        return true;
-    }
+        return DecodeNoteChange(M, M[4] == 0x07, Out, strError);
     case 0x08:
     case 0x09:
-    {
-        const bool bTwo = nSub == 0x09;
-        const std::size_t nSize = 8 + (bTwo ? 24 : 12) + 1;
-        if (M.size() != nSize)
-            return Fail("a scale/octave tuning of " + std::to_string(M.size()) + " bytes; it has " +
-                        std::to_string(nSize) + ".");
-        Out.m_eKind = bTwo ? EDecodedKind::OCTAVE_2 : EDecodedKind::OCTAVE_1;
-        Out.m_nChannels = static_cast<std::uint16_t>(((M[5] & 0x03) << 14) | (M[6] << 7) | M[7]);
-        for (std::size_t i = 0; i < 12; ++i)
-        {
-            Out.m_adCents[i] = bTwo ? (((M[8 + 2 * i] << 7) | M[9 + 2 * i]) - 8192) * 100.0 / 8192.0
-                                    : M[8 + i] - 64.0;
-        }
-        return true;
-    }
+        return DecodeOctave(M, M[4] == 0x09, Out, strError);
     default:
         Out.m_eKind = EDecodedKind::OTHER;
         return true;

@@ -111,6 +111,41 @@ void SyncFolder(int nFolderFd)
         // Nothing more can be done for it.
     }
 }
+// Creates a hidden temporary file of a fresh name in strTarget's folder; Temp
+// holds its descriptor and that of the folder, or -1 when it cannot be made.
+void OpenTempBeside(const std::string& strTarget, CTempFileGuard& Temp)
+{
+    Temp.m_nFolderFd = ::open(FolderOf(strTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int nAttempt = 0; Temp.m_nFolderFd >= 0 && nAttempt < TEMP_NAME_ATTEMPTS && Temp.m_nFd < 0;
+         ++nAttempt)
+    {
+        const std::string strName = "." + FileNameOf(strTarget) + "." + UniqueSuffix() + ".tmp";
+        const int nFd = ::openat(Temp.m_nFolderFd, strName.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (nFd >= 0)
+        {
+            Temp.m_nFd = nFd;
+            Temp.m_strName = strName;
+        }
+        else if (errno != EEXIST)
+        {
+            break;
+        }
+    }
+}
+
+// The replacement must not be readable by more people than the original;
+// false when its mode cannot be given.
+bool KeepModeAndOwner(int nFd, const struct stat& Old)
+{
+    if (::fchmod(nFd, Old.st_mode & 07777) != 0)
+        return false;
+    if (::geteuid() == 0 && ::fchown(nFd, Old.st_uid, Old.st_gid) != 0)
+    {
+        // Keeping the owner is a courtesy; the content is what matters.
+    }
+    return true;
+}
 } // namespace
 
 bool SaveFileSafely(const std::string& strPath, const std::function<bool(std::ostream&)>& fnWrite,
@@ -139,43 +174,18 @@ bool SaveFileSafely(const std::string& strPath, const std::function<bool(std::os
         bReplaces = true;
     }
 
-    const std::string strFolder = FolderOf(strTarget);
     CTempFileGuard Temp;
-    Temp.m_nFolderFd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int nAttempt = 0; Temp.m_nFolderFd >= 0 && nAttempt < TEMP_NAME_ATTEMPTS && Temp.m_nFd < 0;
-         ++nAttempt)
-    {
-        const std::string strName = "." + FileNameOf(strTarget) + "." + UniqueSuffix() + ".tmp";
-        const int nFd = ::openat(Temp.m_nFolderFd, strName.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (nFd >= 0)
-        {
-            Temp.m_nFd = nFd;
-            Temp.m_strName = strName;
-        }
-        else if (errno != EEXIST)
-        {
-            break;
-        }
-    }
+    OpenTempBeside(strTarget, Temp);
     if (Temp.m_nFd < 0)
     {
         strError = ERROR_OPENING_FILE;
         return false;
     }
 
-    if (bReplaces)
+    if (bReplaces && !KeepModeAndOwner(Temp.m_nFd, Old))
     {
-        // The replacement must not be readable by more people than the original.
-        if (::fchmod(Temp.m_nFd, Old.st_mode & 07777) != 0)
-        {
-            strError = ERROR_WRITING_FILE;
-            return false;
-        }
-        if (::geteuid() == 0 && ::fchown(Temp.m_nFd, Old.st_uid, Old.st_gid) != 0)
-        {
-            // Keeping the owner is a courtesy; the content is what matters.
-        }
+        strError = ERROR_WRITING_FILE;
+        return false;
     }
 
     {
