@@ -39,11 +39,12 @@ bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& 
 {
     const int nGiven = Options.m_strTranspose.has_value() + Options.m_strRetune.has_value() +
                        Options.m_strStretch.has_value() + Options.m_strRotate.has_value() +
-                       Options.m_strApproximate.has_value() + Options.m_strEqualize.has_value();
+                       Options.m_strApproximate.has_value() + Options.m_strEqualize.has_value() +
+                       Options.m_Map.IsGiven();
     if (nGiven != 1)
     {
         strError = "modify makes one change: give exactly one of --transpose, --retune, "
-                   "--stretch, --rotate, --approximate, --equalize";
+                   "--stretch, --rotate, --approximate, --equalize, --map";
         return false;
     }
     const auto ParseInterval = [&strError](const char* pszOption, const std::string& strText)
@@ -54,6 +55,8 @@ bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& 
             strError = std::string(pszOption) + " " + strText + ": " + strParseError;
         return Interval;
     };
+    if (Options.m_Map.IsGiven())
+        return MakeMapChange(Options.m_Map, fnChange, strError);
     if (Options.m_strTranspose)
     {
         const std::optional<CInterval> Interval =

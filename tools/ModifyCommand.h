@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "MapOption.h"
 #include "ToolOptions.h"
 
 namespace quenbar::tool
@@ -27,6 +28,7 @@ public:
     std::optional<std::string> m_strRotate;
     std::optional<std::string> m_strApproximate;
     std::optional<std::string> m_strEqualize;
+    CMapOptions m_Map;
 };
 
 /// Tolerance of --approximate when the option names none.

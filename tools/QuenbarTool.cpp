@@ -182,6 +182,7 @@ int main(int argc, char** argv)
         ->add_option("--equalize", Modify.m_strEqualize,
                      "Every degree to the nearest of N equal steps of the period")
         ->type_name("N");
+    AddMapOptions(*pModify, Modify.m_Map);
     AddCommonOptions(*pModify, Common);
 
     try
