@@ -2,6 +2,7 @@
 
 #include "document/CReplaceListCommand.h"
 #include "document/CReplaceScaleCommand.h"
+#include "tests/support/FileBytes.h"
 
 #include <algorithm>
 #include <fstream>
@@ -16,8 +17,7 @@ namespace quenbar::test
 {
 std::string ReadFileBytes(const QString& strPath)
 {
-    std::ifstream Stream(QFile::encodeName(strPath).toStdString(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+    return ReadFileBytes(std::filesystem::path(QFile::encodeName(strPath).toStdString()));
 }
 
 ::testing::AssertionResult SelectsRows(const QTableView& Table, int nFirst, int nLast)

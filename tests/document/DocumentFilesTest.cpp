@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "document/CScaleDocument.h"
 #include "document/DocumentFiles.h"
 #include "scalefile/ScaleFile.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScaleFileTexts.h"
 #include "tunfile/TunFile.h"
 
@@ -28,19 +28,10 @@ using test::TuningFileText;
 class DocumentFilesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_Folder = fs::temp_directory_path() /
-                   ("quenbar-document-files-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_Folder);
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
     std::string Write(const std::string& strName, const std::string& strBytes)
     {
         const std::string strPath = (m_Folder / strName).string();
-        std::ofstream(strPath, std::ios::binary) << strBytes;
+        test::WriteFileBytes(strPath, strBytes);
         return strPath;
     }
     std::string WriteList(const std::string& strName, std::initializer_list<const char*> lstNames)
@@ -55,7 +46,8 @@ protected:
         return strNames;
     }
 
-    fs::path m_Folder;
+    test::CTempFolder m_Temp{"quenbar-document-files"};
+    const fs::path m_Folder = m_Temp.Path();
     CScaleDocument m_Document;
 };
 

@@ -9,6 +9,7 @@
 #include "mts/CTuningPlan.h"
 #include "mts/MidiFiles.h"
 #include "mts/MtsDecoder.h"
+#include "tests/support/CTempFolder.h"
 
 namespace quenbar::mts::test
 {
@@ -125,9 +126,8 @@ TEST(MidiFilesTest, DamagedFilesGiveMessages)
 
 TEST(MidiFilesTest, SaveAndLoadBytes)
 {
-    const auto Dir = std::filesystem::temp_directory_path() /
-                     ("quenbar-mts-files-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Dir);
+    const quenbar::test::CTempFolder Temp("quenbar-mts-files");
+    const std::filesystem::path& Dir = Temp.Path();
     const std::string strPath = (Dir / "out.syx").string();
     const CByteBuffer Bytes = Hex("F0 7E 7F 08 00 01 F7 00 0D 0A");
     std::string strError;
@@ -144,7 +144,6 @@ TEST(MidiFilesTest, SaveAndLoadBytes)
     EXPECT_EQ(strError, "Error opening the file.");
     EXPECT_FALSE(LoadBytesFromFile(Dir.string(), Back, strError));
     EXPECT_EQ(strError, "Error opening the file.");
-    std::filesystem::remove_all(Dir);
 }
 } // namespace
 } // namespace quenbar::mts::test

@@ -21,6 +21,8 @@
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tunfile/CScaleCollection.h"
 
 namespace quenbar
@@ -350,32 +352,24 @@ TEST(CScalaExportTest, EveryScaleOfTheCorpus)
 
 TEST(CScalaExportTest, WritesBothFilesSafely)
 {
-    const fs::path Dir = fs::temp_directory_path() / ("quenbar-export-" + std::to_string(getpid()));
-    fs::create_directories(Dir);
+    const test::CTempFolder Temp("quenbar-export");
+    const fs::path& Dir = Temp.Path();
     const std::string strScale = (Dir / "out.scl").string();
     EXPECT_EQ(CScalaExport::MappingPathFor(strScale), (Dir / "out.kbm").string());
     EXPECT_EQ(CScalaExport::MappingPathFor("/a.b/noext"), "/a.b/noext.kbm");
     EXPECT_EQ(CScalaExport::MappingPathFor("/a/.scl"), "/a/.scl.kbm");
 
-    {
-        std::ofstream Old(Dir / "out.kbm");
-        Old << "old\n";
-    }
+    ASSERT_TRUE(test::WriteFileBytes(Dir / "out.kbm", "old\n"));
     CScaleDataset Dataset;
     CScalaExport Export;
     ASSERT_TRUE(Export.WriteFiles(Dataset, "src.tun", strScale)) << Export.m_Error.GetError();
-    const auto Bytes = [](const fs::path& Path)
-    {
-        std::ifstream Stream(Path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(Stream),
-                           std::istreambuf_iterator<char>());
-    };
     std::string strWanted = Export.m_strScaleText;
     for (std::size_t n = strWanted.find('\n'); n != std::string::npos;
          n = strWanted.find('\n', n + 2))
         strWanted.insert(n, 1, '\r');
-    EXPECT_EQ(Bytes(Dir / "out.scl"), strWanted);
-    EXPECT_NE(Bytes(Dir / "out.kbm").find("261.6255653005986\r\n"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(Dir / "out.scl"), strWanted);
+    EXPECT_NE(test::ReadFileBytes(Dir / "out.kbm").find("261.6255653005986\r\n"),
+              std::string::npos);
     CKeyboardMapping Mapping;
     EXPECT_EQ(Mapping.ReadFromFile((Dir / "out.kbm").string()), 1);
 
@@ -383,7 +377,6 @@ TEST(CScalaExportTest, WritesBothFilesSafely)
     EXPECT_FALSE(Export.WriteFiles(Dataset, "src.tun", (Dir / "none" / "x.scl").string()));
     EXPECT_FALSE(Export.m_Error.GetError().empty());
     EXPECT_FALSE(fs::exists(Dir / "none"));
-    fs::remove_all(Dir);
 }
 } // namespace
 } // namespace quenbar

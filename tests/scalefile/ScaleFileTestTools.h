@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/CTempFolder.h"
+
 namespace quenbar::test
 {
 /// strName under tests/data.
@@ -13,15 +15,10 @@ std::string DataPath(const std::string& strName);
 class CScratchDir
 {
 public:
-    CScratchDir();
-    virtual ~CScratchDir();
-    CScratchDir(const CScratchDir&) = delete;
-    CScratchDir& operator=(const CScratchDir&) = delete;
-
     /// strName inside the folder.
-    std::string Path(const std::string& strName) const;
+    std::string Path(const std::string& strName) const { return (m_Folder / strName).string(); }
 
 private:
-    std::string m_strDir;
+    CTempFolder m_Folder{"quenbar-scalefile"};
 };
 } // namespace quenbar::test

@@ -1,5 +1,7 @@
 #include "ToolRunner.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,25 +17,9 @@ extern char** environ;
 
 namespace quenbar::tool::test
 {
-CScratchDir::CScratchDir()
-{
-    std::string strTemplate =
-        (std::filesystem::temp_directory_path() / "quenbar-tool-XXXXXX").string();
-    if (::mkdtemp(strTemplate.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    m_Path = strTemplate;
-}
-
-CScratchDir::~CScratchDir()
-{
-    std::error_code Ignored;
-    std::filesystem::remove_all(m_Path, Ignored);
-}
-
 std::string ReadBytes(const std::string& strPath)
 {
-    std::ifstream Stream(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+    return quenbar::test::ReadFileBytes(strPath);
 }
 
 std::string DataPath(const std::string& strRelative)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CTempFolder.h"
+
 namespace quenbar::tool::test
 {
 class CToolRun
@@ -27,14 +29,10 @@ CToolRun RunProgram(const std::string& strProgram, const std::vector<std::string
 class CScratchDir
 {
 public:
-    CScratchDir();
-    virtual ~CScratchDir();
-    CScratchDir(const CScratchDir&) = delete;
-    CScratchDir& operator=(const CScratchDir&) = delete;
-
     std::string Path(const std::string& strName) const { return (m_Path / strName).string(); }
 
-    std::filesystem::path m_Path;
+    quenbar::test::CTempFolder m_Temp{"quenbar-tool"};
+    const std::filesystem::path m_Path = m_Temp.Path();
 };
 
 /// The whole file as bytes; "" when it cannot be read.

@@ -15,6 +15,8 @@
 
 #include "TuningTestText.h"
 #include "scale/CScaleDataset.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
 #include "tunfile/FormatRules.h"
@@ -212,23 +214,8 @@ TEST(CollectionTest, WriterFailureStopsAtThatDataset)
 class CCollectionFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_Folder = fs::temp_directory_path() /
-                   ("quenbar-collection-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_Folder);
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
-    static std::string ReadBytes(const fs::path& Path)
-    {
-        std::ifstream Stream(Path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(Stream),
-                           std::istreambuf_iterator<char>());
-    }
-
-    fs::path m_Folder;
+    test::CTempFolder m_Temp{"quenbar-collection"};
+    const fs::path m_Folder = m_Temp.Path();
 };
 
 TEST_F(CCollectionFileTest, FileHasCrLfAndReadsBack)
@@ -240,7 +227,7 @@ TEST_F(CCollectionFileTest, FileHasCrLfAndReadsBack)
     ASSERT_TRUE(Saved.WriteToFile(Path.string(), 0, 200)) << Saved.m_Error.GetError();
     EXPECT_EQ(Saved.m_Error.GetError(), "");
 
-    const std::string strBytes = ReadBytes(Path);
+    const std::string strBytes = test::ReadFileBytes(Path);
     std::string strExpected;
     for (const char ch : WriteCollection(Saved))
     {

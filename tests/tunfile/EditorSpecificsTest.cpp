@@ -16,6 +16,8 @@
 
 #include "TuningTestText.h"
 #include "scale/CScaleDataset.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
 
@@ -49,12 +51,6 @@ std::string WithCrLf(const std::string& strText)
     for (const char ch : strText)
         strCrLf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     return strCrLf;
-}
-
-std::string ReadBytes(const fs::path& Path)
-{
-    std::ifstream Stream(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
 }
 
 // A version 2.00 dataset whose [Editor Specifics] holds strLines, read with
@@ -226,10 +222,10 @@ TEST(EditorSpecificsTest, FileRoundTripKeepsEveryByte)
 
     // Saved as a file of its own (CR LF) and read back: the same lines, and
     // saving that again gives the same bytes.
-    const fs::path Path = fs::temp_directory_path() /
-                          ("quenbar-editor-specifics-" + std::to_string(::getpid()) + ".msf");
+    const test::CTempFolder Temp("quenbar-editor-specifics");
+    const fs::path Path = Temp / "specifics.msf";
     ASSERT_TRUE(Opened.WriteToFile(Path.string(), 0, 200)) << Opened.m_Error.GetError();
-    const std::string strSaved = ReadBytes(Path);
+    const std::string strSaved = test::ReadFileBytes(Path);
     EXPECT_TRUE(Contains(strSaved, "[Editor Specifics]\r\nOtherEditor.Layout = \"hex 5x11\"\r\n"
                                    "Note 5 = not a number\r\n"));
     CScaleCollection Reopened;
@@ -237,8 +233,7 @@ TEST(EditorSpecificsTest, FileRoundTripKeepsEveryByte)
     EXPECT_EQ(Reopened.m_lstDatasets.front().m_lstEditorSpecifics, lstWanted);
     EXPECT_TRUE(Reopened.m_lstDatasets.back().m_lstEditorSpecifics.empty());
     ASSERT_TRUE(Reopened.WriteToFile(Path.string(), 0, 200)) << Reopened.m_Error.GetError();
-    EXPECT_EQ(ReadBytes(Path), strSaved);
-    fs::remove(Path);
+    EXPECT_EQ(test::ReadFileBytes(Path), strSaved);
 }
 
 TEST(EditorSpecificsTest, EachLineTakesTheRoomOfItsBytes)

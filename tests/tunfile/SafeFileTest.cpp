@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tunfile/CCrLfFileBuf.h"
 #include "tunfile/SafeFile.h"
 
@@ -26,22 +28,6 @@ namespace fs = std::filesystem;
 class CSafeFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_Folder = fs::temp_directory_path() /
-                   ("quenbar-safefile-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_Folder);
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
-    static std::string ReadBytes(const fs::path& Path)
-    {
-        std::ifstream Stream(Path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(Stream),
-                           std::istreambuf_iterator<char>());
-    }
-
     static bool Save(const fs::path& Path, const std::string& strText)
     {
         std::string strError;
@@ -66,14 +52,15 @@ protected:
         return vstrNames;
     }
 
-    fs::path m_Folder;
+    test::CTempFolder m_Temp{"quenbar-safefile"};
+    const fs::path m_Folder = m_Temp.Path();
 };
 
 TEST_F(CSafeFileTest, LineFeedsBecomeCrLf)
 {
     const fs::path Path = m_Folder / "a.tun";
     ASSERT_TRUE(Save(Path, "a\nb\n\nc"));
-    EXPECT_EQ(ReadBytes(Path), "a\r\nb\r\n\r\nc");
+    EXPECT_EQ(test::ReadFileBytes(Path), "a\r\nb\r\n\r\nc");
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.tun"});
 }
 
@@ -89,7 +76,7 @@ TEST_F(CSafeFileTest, LongTextAcrossManyBuffers)
     }
     const fs::path Path = m_Folder / "long.msf";
     ASSERT_TRUE(Save(Path, strText));
-    EXPECT_EQ(ReadBytes(Path), strExpected);
+    EXPECT_EQ(test::ReadFileBytes(Path), strExpected);
 }
 
 TEST_F(CSafeFileTest, ReplacingKeepsThePermissionBits)
@@ -98,7 +85,7 @@ TEST_F(CSafeFileTest, ReplacingKeepsThePermissionBits)
     ASSERT_TRUE(Save(Path, "old\n"));
     ASSERT_EQ(::chmod(Path.c_str(), 0640), 0);
     ASSERT_TRUE(Save(Path, "new\n"));
-    EXPECT_EQ(ReadBytes(Path), "new\r\n");
+    EXPECT_EQ(test::ReadFileBytes(Path), "new\r\n");
     struct stat Info
     {
     };
@@ -128,7 +115,7 @@ TEST_F(CSafeFileTest, LinkIsFollowedAndKept)
     fs::create_symlink(Target, Link);
     ASSERT_TRUE(Save(Link, "new\n"));
     EXPECT_TRUE(fs::is_symlink(Link));
-    EXPECT_EQ(ReadBytes(Target), "new\r\n");
+    EXPECT_EQ(test::ReadFileBytes(Target), "new\r\n");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"link.tun", "target.tun"}));
 }
 
@@ -146,7 +133,7 @@ TEST_F(CSafeFileTest, WriterThatGivesUpLeavesTheMessageToItsCaller)
         },
         strError));
     EXPECT_EQ(strError, "the writer's own message");
-    EXPECT_EQ(ReadBytes(Path), "old\r\n");
+    EXPECT_EQ(test::ReadFileBytes(Path), "old\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"kept.tun"});
 }
 
@@ -164,7 +151,7 @@ TEST_F(CSafeFileTest, WriterThatThrowsLeavesNoTemporaryFile)
                      },
                      strError),
                  std::runtime_error);
-    EXPECT_EQ(ReadBytes(Path), "old\r\n");
+    EXPECT_EQ(test::ReadFileBytes(Path), "old\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"kept.tun"});
 }
 

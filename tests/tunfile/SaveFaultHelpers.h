@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FileBytes.h"
+
 namespace quenbar::savefault
 {
 namespace fs = std::filesystem;
@@ -27,8 +29,7 @@ inline constexpr uid_t NOBODY = 65534;
 
 inline std::string ReadBytes(const fs::path& Path)
 {
-    std::ifstream Stream(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+    return test::ReadFileBytes(Path);
 }
 
 inline std::vector<std::string> FolderEntries(const fs::path& Folder)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "scale/CScaleDataset.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/tunfile/SaveFaultHelpers.h"
 #include "tunfile/CScaleCollection.h"
 #include "tunfile/SafeFile.h"
@@ -98,27 +99,9 @@ const SSaver MULTIPLE_SCALE_FILE{
 class CSaveFaultTest : public ::testing::TestWithParam<SSaver>
 {
 protected:
-    void SetUp() override
-    {
-        static int s_nCounter = 0;
-        m_Folder = fs::temp_directory_path() / ("quenbar-savefault-" + std::to_string(::getpid()) +
-                                                "-" + std::to_string(++s_nCounter));
-        fs::create_directories(m_Folder);
-        m_File = m_Folder / (std::string("scales") + GetParam().pszExtension);
-    }
+    void SetUp() override { m_File = m_Folder / (std::string("scales") + GetParam().pszExtension); }
 
-    void TearDown() override
-    {
-        m_pDevice.reset();
-        std::error_code Error;
-        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(m_Folder, Error))
-        {
-            if (Entry.is_directory())
-                fs::permissions(Entry.path(), fs::perms::owner_all, fs::perm_options::add, Error);
-        }
-        fs::permissions(m_Folder, fs::perms::owner_all, fs::perm_options::add, Error);
-        fs::remove_all(m_Folder, Error);
-    }
+    void TearDown() override { m_pDevice.reset(); }
 
     /// A previous save of other content at m_File, as the user has it on disk.
     std::string SavePreviousFile()
@@ -127,7 +110,8 @@ protected:
         return ReadBytes(m_File);
     }
 
-    fs::path m_Folder;
+    test::CTempFolder m_Temp{"quenbar-savefault"};
+    const fs::path m_Folder = m_Temp.Path();
     fs::path m_File;
     std::unique_ptr<CSmallDevice> m_pDevice;
 };

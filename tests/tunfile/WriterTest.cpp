@@ -17,6 +17,8 @@
 #include "TuningTestText.h"
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/SafeFile.h"
 
@@ -28,12 +30,6 @@ namespace fs = std::filesystem;
 using testing::Lines;
 using testing::ReadText;
 using testing::WriteText;
-
-std::string ReadBytes(const fs::path& Path)
-{
-    std::ifstream Stream(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
-}
 
 std::string WithoutCarriageReturns(std::string strText)
 {
@@ -66,7 +62,7 @@ double FrequencyWithCents(double dCents, double dReference)
 
 TEST(WriterTest, DefaultDatasetGivesTheWorkedExample)
 {
-    const std::string strGolden = ReadBytes(GoldenFile());
+    const std::string strGolden = test::ReadFileBytes(GoldenFile());
     ASSERT_FALSE(strGolden.empty()) << GoldenFile();
     CScaleDataset Dataset;
     const std::string strText = WriteText(Dataset);
@@ -77,12 +73,11 @@ TEST(WriterTest, DefaultDatasetGivesTheWorkedExample)
 
 TEST(WriterTest, FileOfTheDefaultDatasetIsTheGoldenFileWithCrLf)
 {
-    const fs::path Path =
-        fs::temp_directory_path() / ("quenbar-golden-" + std::to_string(::getpid()) + ".tun");
+    const test::CTempFolder Temp("quenbar-golden");
+    const fs::path Path = Temp / "golden.tun";
     CScaleDataset Dataset;
     ASSERT_TRUE(Dataset.WriteToFile(Path.string(), 0, 200)) << Dataset.m_Error.GetError();
-    EXPECT_EQ(ReadBytes(Path), ReadBytes(GoldenFile()));
-    fs::remove(Path);
+    EXPECT_EQ(test::ReadFileBytes(Path), test::ReadFileBytes(GoldenFile()));
 }
 
 TEST(WriterTest, VersionRanges)
