@@ -73,6 +73,31 @@ bool ReadFrequency(const std::string& strWord, double& dResult)
     dResult = dValue;
     return true;
 }
+
+// Reads the value of header field nField (the fields before the map
+// entries) from its first word into Mapping; false when it is no such value.
+bool ReadHeaderField(CKeyboardMapping& Mapping, int nField, const std::string& strWord)
+{
+    constexpr int ANY = std::numeric_limits<int>::max();
+    switch (nField)
+    {
+    case FIELD_MAP_SIZE:
+        return ReadInt32(strWord, 0, ANY, Mapping.m_nMapSize);
+    case FIELD_FIRST_NOTE:
+        return ReadInt32(strWord, 0, 127, Mapping.m_nFirstNote);
+    case FIELD_LAST_NOTE:
+        return ReadInt32(strWord, 0, 127, Mapping.m_nLastNote);
+    case FIELD_MIDDLE_NOTE:
+        return ReadInt32(strWord, 0, 127, Mapping.m_nMiddleNote);
+    case FIELD_REFERENCE_NOTE:
+        return ReadInt32(strWord, 0, 127, Mapping.m_nReferenceNote);
+    case FIELD_REFERENCE_FREQ:
+        return ReadFrequency(strWord, Mapping.m_dReferenceFreq);
+    case FIELD_FORMAL_OCTAVE:
+    default:
+        return ReadInt32(strWord, -ANY, ANY, Mapping.m_nFormalOctave);
+    }
+}
 } // namespace
 
 void CKeyboardMapping::SetDefault()
@@ -135,38 +160,12 @@ int CKeyboardMapping::ReadFromStream(std::istream& Stream)
                 return Fail(ERROR_READING_FILE, -1);
             return Fail(FIELD_TEXTS[nField].pszMissing, Reader.m_nLine);
         }
-        bool bRead = false;
-        switch (nField)
-        {
-        case FIELD_MAP_SIZE:
-            bRead = ReadInt32(strWord, 0, std::numeric_limits<int>::max(), m_nMapSize);
-            break;
-        case FIELD_FIRST_NOTE:
-            bRead = ReadInt32(strWord, 0, 127, m_nFirstNote);
-            break;
-        case FIELD_LAST_NOTE:
-            bRead = ReadInt32(strWord, 0, 127, m_nLastNote);
-            if (bRead && m_nLastNote < m_nFirstNote)
-                return Fail("The last note to retune lies below the first.", Reader.m_nLine);
-            break;
-        case FIELD_MIDDLE_NOTE:
-            bRead = ReadInt32(strWord, 0, 127, m_nMiddleNote);
-            break;
-        case FIELD_REFERENCE_NOTE:
-            bRead = ReadInt32(strWord, 0, 127, m_nReferenceNote);
-            nReferenceLine = Reader.m_nLine;
-            break;
-        case FIELD_REFERENCE_FREQ:
-            bRead = ReadFrequency(strWord, m_dReferenceFreq);
-            break;
-        case FIELD_FORMAL_OCTAVE:
-        default:
-            bRead = ReadInt32(strWord, -std::numeric_limits<int>::max(),
-                              std::numeric_limits<int>::max(), m_nFormalOctave);
-            break;
-        }
-        if (!bRead)
+        if (!ReadHeaderField(*this, nField, strWord))
             return Fail(FIELD_TEXTS[nField].pszExpected, Reader.m_nLine);
+        if (nField == FIELD_LAST_NOTE && m_nLastNote < m_nFirstNote)
+            return Fail("The last note to retune lies below the first.", Reader.m_nLine);
+        if (nField == FIELD_REFERENCE_NOTE)
+            nReferenceLine = Reader.m_nLine;
     }
 
     // Map entries; the vector grows with the file, never with the map size.

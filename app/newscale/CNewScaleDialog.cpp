@@ -113,7 +113,6 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
     setObjectName(QStringLiteral("newScaleDialog"));
     setWindowTitle(tr("New scale"));
     setSizeGripEnabled(true);
-    const CScaleRecipe Defaults;
 
     m_pGeneratorBox = new QComboBox(this);
     m_pGeneratorBox->setObjectName(QStringLiteral("generatorBox"));
@@ -133,21 +132,7 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
     pGeneratorForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     AddRow(pGeneratorForm, tr("&Generator:"), m_pGeneratorBox);
 
-    auto* pPlacement = new QGroupBox(tr("Placement"), this);
-    auto* pPlacementForm = new QFormLayout(pPlacement);
-    m_pBaseKeyEdit = MakeEdit(this, "baseKeyEdit", QString::number(Defaults.m_nBaseKey));
-    m_pReferenceBox = new QCheckBox(tr("&Reference key:"), this);
-    m_pReferenceBox->setObjectName(QStringLiteral("referenceBox"));
-    m_pReferenceKeyEdit = MakeEdit(this, "referenceKeyEdit", QStringLiteral("69"));
-    m_pReferenceKeyEdit->setEnabled(false);
-    m_pFreqEdit = MakeEdit(this, "freqEdit", QString::number(Defaults.m_dBaseFreq, 'g', 10));
-    AddRow(pPlacementForm, tr("Degree 0 on &key:"), m_pBaseKeyEdit);
-    pPlacementForm->addRow(m_pReferenceBox, m_pReferenceKeyEdit);
-    AddRow(pPlacementForm, tr("&Frequency (Hz):"), m_pFreqEdit);
-    auto* pPlacementHint =
-        new QLabel(tr("Degree 0 sounds the frequency; with a reference key, that key does."));
-    pPlacementHint->setWordWrap(true);
-    pPlacementForm->addRow(pPlacementHint);
+    QGroupBox* pPlacement = MakePlacementGroup();
 
     auto* pNameForm = new QFormLayout;
     pNameForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -191,7 +176,43 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
     pLayout->addLayout(pTop, 1);
     pLayout->addWidget(pButtons);
 
-    // Every field shows its scale at once.
+    ConnectFields();
+
+    QSize Size(nFieldsWidth + m_pPreview->m_pTable->PreferredWidth() +
+                   fontMetrics().horizontalAdvance(QLatin1Char('M')) * 56,
+               fontMetrics().height() * 40);
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        Size = Size.boundedTo(pScreen->availableSize() * 0.9);
+    resize(Size);
+    Update();
+}
+
+QGroupBox* CNewScaleDialog::MakePlacementGroup()
+{
+    const CScaleRecipe Defaults;
+    auto* pPlacement = new QGroupBox(tr("Placement"), this);
+    auto* pPlacementForm = new QFormLayout(pPlacement);
+    m_pBaseKeyEdit = MakeEdit(this, "baseKeyEdit", QString::number(Defaults.m_nBaseKey));
+    m_pReferenceBox = new QCheckBox(tr("&Reference key:"), this);
+    m_pReferenceBox->setObjectName(QStringLiteral("referenceBox"));
+    m_pReferenceKeyEdit = MakeEdit(this, "referenceKeyEdit", QStringLiteral("69"));
+    m_pReferenceKeyEdit->setEnabled(false);
+    m_pFreqEdit = MakeEdit(this, "freqEdit", QString::number(Defaults.m_dBaseFreq, 'g', 10));
+    AddRow(pPlacementForm, tr("Degree 0 on &key:"), m_pBaseKeyEdit);
+    pPlacementForm->addRow(m_pReferenceBox, m_pReferenceKeyEdit);
+    AddRow(pPlacementForm, tr("&Frequency (Hz):"), m_pFreqEdit);
+    auto* pPlacementHint =
+        new QLabel(tr("Degree 0 sounds the frequency; with a reference key, that key does."));
+    pPlacementHint->setWordWrap(true);
+    pPlacementForm->addRow(pPlacementHint);
+
+    return pPlacement;
+}
+
+// Every field shows its scale at once; the generator box turns the pages and
+// the MOS sizes choose the length of the chain.
+void CNewScaleDialog::ConnectFields()
+{
     const auto fnUpdate = [this] { Update(); };
     for (QLineEdit* pEdit : findChildren<QLineEdit*>())
         connect(pEdit, &QLineEdit::textChanged, this, fnUpdate);
@@ -209,14 +230,6 @@ CNewScaleDialog::CNewScaleDialog(QWidget* pParent)
                 if (nNotes > 0)
                     ChooseChainSize(nNotes);
             });
-
-    QSize Size(nFieldsWidth + m_pPreview->m_pTable->PreferredWidth() +
-                   fontMetrics().horizontalAdvance(QLatin1Char('M')) * 56,
-               fontMetrics().height() * 40);
-    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
-        Size = Size.boundedTo(pScreen->availableSize() * 0.9);
-    resize(Size);
-    Update();
 }
 
 QWidget* CNewScaleDialog::MakeEqualPage()

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,6 +85,8 @@ public:
     QPushButton* m_pCancelButton = nullptr;
 
 private:
+    QGroupBox* MakePlacementGroup();
+    void ConnectFields();
     QWidget* MakeEqualPage();
     QWidget* MakeIntervalsPage();
     QWidget* MakeHarmonicsPage();

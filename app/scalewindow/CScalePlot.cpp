@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include <QFontMetricsF>
@@ -290,6 +291,35 @@ void DrawPreview(QPainter& Painter, const SPane& Deviation, const SPane& Steps,
     }
     Painter.restore();
 }
+// The axes of the deviation and step panes, spanning both the scale and the
+// change shown over it.
+void MakeAxes(const CNoteTable& Table, const CNoteTable& Preview, SPane& Deviation, SPane& Steps)
+{
+    std::vector<double> vdCents;
+    std::vector<double> vdSteps;
+    for (const CNoteTable* pTable : {&Table, &Preview})
+    {
+        for (const CNoteRow& Row : pTable->Rows())
+        {
+            vdCents.push_back(Row.m_dCents);
+            vdSteps.push_back(Row.m_dStep);
+        }
+    }
+    Deviation.m_Axis = MakeAxis(vdCents, 0.0, 20.0);
+    Steps.m_Axis = MakeAxis(vdSteps, EQUAL_STEP_CENTS, 0.0);
+}
+
+// The width of the widest tick label of the panes, so that the plots line up.
+double TickLabelWidth(const QFontMetricsF& Metrics, std::initializer_list<const SPane*> lstPanes)
+{
+    double dWidth = 0.0;
+    for (const SPane* pPane : lstPanes)
+    {
+        for (const double dTick : pPane->m_Axis.Ticks())
+            dWidth = std::max(dWidth, Metrics.horizontalAdvance(TickText(dTick)));
+    }
+    return dWidth;
+}
 } // namespace
 
 CScalePlot::CScalePlot(QWidget* pParent) : QWidget(pParent)
@@ -355,27 +385,10 @@ void CScalePlot::Paint(QPainter& Painter, const QRectF& Rect) const
         return;
     }
 
-    std::vector<double> vdCents;
-    std::vector<double> vdSteps;
-    for (const CNoteTable* pTable : {&m_Table, &m_Preview})
-    {
-        for (const CNoteRow& Row : pTable->Rows())
-        {
-            vdCents.push_back(Row.m_dCents);
-            vdSteps.push_back(Row.m_dStep);
-        }
-    }
     SPane Deviation;
-    Deviation.m_Axis = MakeAxis(vdCents, 0.0, 20.0);
     SPane Steps;
-    Steps.m_Axis = MakeAxis(vdSteps, EQUAL_STEP_CENTS, 0.0);
-
-    double dLabelWidth = 0.0;
-    for (const SPane* pPane : {&Deviation, &Steps})
-    {
-        for (const double dTick : pPane->m_Axis.Ticks())
-            dLabelWidth = std::max(dLabelWidth, Metrics.horizontalAdvance(TickText(dTick)));
-    }
+    MakeAxes(m_Table, m_Preview, Deviation, Steps);
+    const double dLabelWidth = TickLabelWidth(Metrics, {&Deviation, &Steps});
 
     // Title, then each pane: its heading, the plot, a line of C labels.
     const double dPad = dEm * 0.6;
