@@ -3,6 +3,9 @@
 #include <memory>
 #include <span>
 
+#include "midifile/MidiFileReader.h"
+#include "midifile/MidiFileWriter.h"
+#include "mts/MidiFiles.h"
 #include "retune/CRetuneEngine.h"
 #include "retune/IMidiSink.h"
 
@@ -86,5 +89,35 @@ CMidiFileRetuning RetuneMidiFile(const midifile::CMidiFile& Song, const CRetuneS
     Result.m_nOutOfReachChannel = Readout.m_nOutOfReachChannel;
     Result.m_nOutOfReachKey = Readout.m_nOutOfReachKey;
     return Result;
+}
+
+bool RetuneMidiFileOnDisk(const std::string& strSongPath, const std::string& strOutPath,
+                          const CRetuneSettings& Settings, const CChannelTables& Tables,
+                          CMidiFileRetuning& Summary, std::size_t& nBytesWritten,
+                          std::string& strError)
+{
+    mts::CByteBuffer SongBytes;
+    if (!mts::LoadBytesFromFile(strSongPath, SongBytes, strError))
+    {
+        strError = strSongPath + ": " + strError;
+        return false;
+    }
+    const midifile::CMidiFileRead Song = midifile::ReadMidiFile(SongBytes);
+    if (!Song.m_bOk)
+    {
+        strError = strSongPath + ": " + Song.m_strError;
+        return false;
+    }
+    Summary = RetuneMidiFile(Song.m_File, Settings, Tables);
+    mts::CByteBuffer OutBytes;
+    if (!midifile::WriteMidiFile(Summary.m_File, OutBytes, strError) ||
+        !mts::SaveBytesToFile(strOutPath, OutBytes, strError))
+    {
+        strError = strOutPath + ": " + strError;
+        return false;
+    }
+    Summary.m_File = midifile::CMidiFile();
+    nBytesWritten = OutBytes.size();
+    return true;
 }
 } // namespace quenbar::retune

@@ -34,4 +34,13 @@ public:
 /// the song every sounding note is ended and every bend centred.
 CMidiFileRetuning RetuneMidiFile(const midifile::CMidiFile& Song, const CRetuneSettings& Settings,
                                  const CChannelTables& Tables);
+
+/// Reads the song at strSongPath, retunes it and saves it to strOutPath
+/// through a temporary file, so that nothing is written when any step fails.
+/// False with strError naming the file ("SONG: Byte N: ..."). Summary gets
+/// the counts of the rewrite (its file left empty) and the bytes written.
+bool RetuneMidiFileOnDisk(const std::string& strSongPath, const std::string& strOutPath,
+                          const CRetuneSettings& Settings, const CChannelTables& Tables,
+                          CMidiFileRetuning& Summary, std::size_t& nBytesWritten,
+                          std::string& strError);
 } // namespace quenbar::retune
