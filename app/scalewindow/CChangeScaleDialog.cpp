@@ -16,6 +16,7 @@
 
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CLiveTuningSender.h"
+#include "app/scalewindow/CMappingPage.h"
 #include "app/scalewindow/CScalaTextEditor.h"
 #include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
@@ -46,6 +47,8 @@ CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, const std::list<CSc
     m_pTabs->addTab(m_pDegrees, QStringLiteral("&Notes"));
     m_pTabs->addTab(m_pWhole, QStringLiteral("&Whole scale"));
     m_pTabs->addTab(m_pScala, QStringLiteral("Scala &text"));
+    m_pMapping = new CMappingPage(*this, m_pTabs);
+    m_pTabs->addTab(m_pMapping, QStringLiteral("Mappin&g"));
     // Only the page of whole-scale changes draws what it would do.
     connect(m_pTabs, &QTabWidget::currentChanged, this, [this] { Refresh(); });
 
@@ -227,6 +230,8 @@ void CChangeScaleDialog::Refresh()
     m_pScala->ShowScale();
     // Drawn only while this window is open on the page of whole-scale changes.
     m_pWhole->ShowScale(isVisible() && m_pTabs->currentWidget() == m_pWhole);
+    // After the page above, which takes the drawing away on the other pages.
+    m_pMapping->ShowScale(isVisible() && m_pTabs->currentWidget() == m_pMapping);
 }
 
 void CChangeScaleDialog::hideEvent(QHideEvent* pEvent)

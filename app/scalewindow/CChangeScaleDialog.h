@@ -26,6 +26,7 @@ namespace quenbar
 class CDocumentCommand;
 class CDegreeEditor;
 class CLiveTuningSender;
+class CMappingPage;
 class CScalaTextEditor;
 class CScaleWindow;
 class CWholeScaleChanges;
@@ -68,6 +69,7 @@ public:
     CDegreeEditor* m_pDegrees = nullptr;
     CWholeScaleChanges* m_pWhole = nullptr;
     CScalaTextEditor* m_pScala = nullptr;
+    CMappingPage* m_pMapping = nullptr;
     QPushButton* m_pOpenButton = nullptr;
     QPushButton* m_pCloseButton = nullptr;
     QCheckBox* m_pSendLive = nullptr;
