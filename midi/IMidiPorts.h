@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "midi/IMidiThrough.h"
+
 namespace quenbar::midi
 {
 /// Changes with this interface, so that a program refuses a plugin of another build.
-inline constexpr int MIDI_PLUGIN_VERSION = 1;
+inline constexpr int MIDI_PLUGIN_VERSION = 2;
 /// The name under which a plugin exports its MidiPluginEntry.
 inline constexpr char MIDI_PLUGIN_ENTRY[] = "QuenbarMidiPortsPlugin";
 
@@ -32,6 +34,29 @@ public:
                             const std::vector<std::vector<std::uint8_t>>& lstMessages,
                             std::string& strPortName, std::string& strError,
                             std::string& strWarning) = 0;
+
+    /// Display names of the ports that send MIDI (keyboards), as ListOutputPorts.
+    virtual std::vector<std::string> ListInputPorts(std::string& strWarning)
+    {
+        strWarning = "this MIDI plugin lists no input ports";
+        return {};
+    }
+
+    /// Passes every message of the input port strIn through Filter to the
+    /// output port strOut (each named as SendToPort takes it), inside one JACK
+    /// cycle where both are JACK ports. A new connection owned by the caller,
+    /// to be ended by its Finish; null with strError (and strWarning when no
+    /// system listed a port). strInName and strOutName get the display names.
+    virtual IMidiThrough* OpenThrough(const std::string& strIn, const std::string& strOut,
+                                      IMidiFilter& Filter, std::string& strInName,
+                                      std::string& strOutName, std::string& strError,
+                                      std::string& strWarning)
+    {
+        (void)strIn, (void)strOut, (void)Filter, (void)strInName, (void)strOutName;
+        (void)strWarning;
+        strError = "this MIDI plugin cannot pass MIDI through";
+        return nullptr;
+    }
 };
 
 /// A plugin's entry: a new IMidiPorts whose clients other programs see under

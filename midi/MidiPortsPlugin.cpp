@@ -9,7 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
+#include "midi/CJackMidiThrough.h"
+#include "midi/CMidiInput.h"
 #include "midi/CMidiOutput.h"
+#include "midi/CPortMidiThrough.h"
 #include "midi/IMidiPorts.h"
 
 namespace quenbar::midi
@@ -62,6 +67,60 @@ public:
         {
             strError = Error.what();
             return false;
+        }
+    }
+
+    std::vector<std::string> ListInputPorts(std::string& strWarning) override
+    {
+        std::vector<std::string> vstrNames;
+        try
+        {
+            for (const CMidiPortInfo& Port : CMidiInput::ListPorts(m_strClientName))
+                vstrNames.push_back(Port.DisplayName());
+            if (vstrNames.empty())
+                strWarning = "no MIDI system listed a port that sends MIDI";
+        }
+        catch (const std::exception& Error)
+        {
+            strWarning = Error.what();
+        }
+        return vstrNames;
+    }
+
+    IMidiThrough* OpenThrough(const std::string& strIn, const std::string& strOut,
+                              IMidiFilter& Filter, std::string& strInName, std::string& strOutName,
+                              std::string& strError, std::string& strWarning) override
+    {
+        try
+        {
+            const std::vector<CMidiPortInfo> vInputs = CMidiInput::ListPorts(m_strClientName);
+            CMidiOutput Lister(m_strClientName);
+            const std::vector<CMidiPortInfo> vOutputs = Lister.ListPorts();
+            if (vInputs.empty() || vOutputs.empty())
+                strWarning = Lister.m_strWarning;
+            CMidiPortInfo In;
+            CMidiPortInfo Out;
+            if (!FindPort(vInputs, strIn, In, strError) ||
+                !FindPort(vOutputs, strOut, Out, strError))
+                return nullptr;
+            strInName = In.DisplayName();
+            strOutName = Out.DisplayName();
+            if (In.m_eSystem == EMidiSystem::JACK && Out.m_eSystem == EMidiSystem::JACK)
+            {
+                auto pThrough = std::make_unique<CJackMidiThrough>();
+                if (!pThrough->Open(m_strClientName, In.m_strName, Out.m_strName, Filter, strError))
+                    return nullptr;
+                return pThrough.release();
+            }
+            auto pThrough = std::make_unique<CPortMidiThrough>(m_strClientName);
+            if (!pThrough->Open(In, Out, Filter, strError))
+                return nullptr;
+            return pThrough.release();
+        }
+        catch (const std::exception& Error)
+        {
+            strError = Error.what();
+            return nullptr;
         }
     }
 

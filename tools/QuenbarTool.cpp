@@ -11,6 +11,7 @@
 #include "GenerateCommands.h"
 #include "ModifyCommand.h"
 #include "MtsCommand.h"
+#include "RetuneCommand.h"
 #include "ToolCommands.h"
 #include "ToolOptions.h"
 
@@ -185,6 +186,10 @@ int main(int argc, char** argv)
     AddMapOptions(*pModify, Modify.m_Map);
     AddCommonOptions(*pModify, Common);
 
+    CRetuneOptions Retune;
+    CLI::App* pRetune = AddRetuneCommand(App, Retune);
+    AddCommonOptions(*pRetune, Common);
+
     try
     {
         App.parse(argc, argv);
@@ -207,5 +212,7 @@ int main(int argc, char** argv)
         return RunLayout(Layout, Common, std::cout, std::cerr);
     if (pModify->parsed())
         return RunModify(Modify, Common, std::cout, std::cerr);
+    if (pRetune->parsed())
+        return RunRetune(Retune, Common, std::cout, std::cerr);
     return RunConvert(Convert, Common, std::cout, std::cerr);
 }
