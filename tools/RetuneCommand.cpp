@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "CMidiPlugin.h"
+#include "RetuneSongFile.h"
 #include "ToolCommands.h"
 #include "retune/BendMath.h"
 #include "retune/CRetuneEngine.h"
@@ -228,7 +229,7 @@ CLI::App* AddRetuneCommand(CLI::App& App, CRetuneOptions& Options)
                   "tuning: every note from the input port goes to the output port as the nearest "
                   "key with a pitch bend on a channel of its own (MPE or per-channel bend), or "
                   "as a key retuned just before it sounds (MTS), until Ctrl+C or the input "
-                  "port goes away");
+                  "port goes away; or the same for the notes of SONG.mid, written to -o OUT.mid");
     pRetune
         ->add_option("LIST", Options.m_strList,
                      "The list of scales; each input channel plays the scale its channel "
@@ -338,8 +339,9 @@ int RunRetune(const CRetuneOptions& Options, const CCommonOptions& Common, std::
     if (!RetuneSettingsOf(Options, Settings, strError))
         return UsageError(Err, strError);
     if (!Options.m_strSong.empty() || !Options.m_strOutput.empty())
-        return UsageError(Err, "retuning a MIDI file (retune LIST SONG.mid -o OUT.mid) is not "
-                               "part of this build");
+        return RetuneSongFile(Options.m_strList, Options.m_strSong, Options.m_strOutput,
+                              !Options.m_strInPort.empty() || !Options.m_strOutPort.empty(),
+                              Settings, Common, Out, Err);
     if (Options.m_strInPort.empty() || Options.m_strOutPort.empty())
         return UsageError(Err, "retune needs --in PORT and --out PORT (see --list-ports)");
 
