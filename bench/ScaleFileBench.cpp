@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,14 +14,19 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "VariedDatasets.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
+
+extern char** environ;
 
 namespace
 {
@@ -297,10 +305,16 @@ const fs::path& WrittenFile(const char* pszName, CScaleCollection (*pMake)(int),
     return *s_vPaths.back();
 }
 
+// The writer-shaped file of nCount scales.
+const fs::path& WriterShapedFileOf(int nCount)
+{
+    const std::string strName = "writer-shaped-" + std::to_string(nCount) + ".msf";
+    return WrittenFile(strName.c_str(), quenbar::bench::MakeWriterShapedCollection, nCount);
+}
+
 const fs::path& WriterShapedFile()
 {
-    return WrittenFile("writer-shaped.msf", quenbar::bench::MakeWriterShapedCollection,
-                       DATASET_COUNT);
+    return WriterShapedFileOf(DATASET_COUNT);
 }
 
 // Runs this program with the option on the writer-shaped file once per
@@ -331,6 +345,109 @@ void BM_ColdGetlineWriterShapedFile(benchmark::State& State)
 {
     RunInFreshProcesses(State, "--getline");
 }
+
+// Starts a program with its output to /dev/null and waits for it; false when
+// it could not start or did not exit with status 0.
+bool SpawnQuietly(const std::vector<std::string>& vstrArgs)
+{
+    std::vector<std::string> vstrArgv = vstrArgs;
+    std::vector<char*> vpszArgv;
+    for (std::string& strArg : vstrArgv)
+        vpszArgv.push_back(strArg.data());
+    vpszArgv.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t nPid = 0;
+    const int nSpawn = posix_spawn(&nPid, vpszArgv[0], &Actions, nullptr, vpszArgv.data(), environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    if (nSpawn != 0)
+        return false;
+    int nStatus = 0;
+    while (::waitpid(nPid, &nStatus, 0) < 0)
+    {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+double Median(std::vector<double> vdValues)
+{
+    if (vdValues.empty())
+        return 0.0;
+    const auto itMiddle = vdValues.begin() + static_cast<std::ptrdiff_t>(vdValues.size() / 2);
+    std::nth_element(vdValues.begin(), itMiddle, vdValues.end());
+    return *itMiddle;
+}
+
+// Milliseconds of one run of fnRun; negative when it failed.
+template <typename TRun> double TimedMilliseconds(const TRun& fnRun)
+{
+    const auto Start = std::chrono::steady_clock::now();
+    if (!fnRun())
+        return -1.0;
+    const std::chrono::duration<double, std::milli> Elapsed =
+        std::chrono::steady_clock::now() - Start;
+    return Elapsed.count();
+}
+
+// A whole program reading the file and this program cutting the same bytes
+// into lines with std::getline, one after the other in every iteration (in
+// turns, each going first every other time), so that whatever else the
+// machine does falls on both alike. The iteration time is the reader's; the
+// counters are the medians of both and the median of the ratios of the pairs,
+// the figure to keep at or below 2.
+template <typename TRun>
+void RunColdPairs(benchmark::State& State, const fs::path& File, const TRun& fnRead)
+{
+    const std::string strPath = File.string();
+    std::vector<double> vdRead;
+    std::vector<double> vdGetline;
+    std::vector<double> vdRatio;
+    for (auto _ : State)
+    {
+        const bool bReadFirst = vdRead.size() % 2 == 0;
+        const auto Getline = [&strPath] { return !RunSelf("--getline", strPath).empty(); };
+        const auto Read = [&fnRead, &strPath] { return fnRead(strPath); };
+        double dGetline = bReadFirst ? 0.0 : TimedMilliseconds(Getline);
+        const double dRead = TimedMilliseconds(Read);
+        if (bReadFirst)
+            dGetline = TimedMilliseconds(Getline);
+        if (dRead < 0.0 || dGetline <= 0.0)
+        {
+            State.SkipWithError("a child failed");
+            break;
+        }
+        State.SetIterationTime(dRead / 1000.0);
+        vdRead.push_back(dRead);
+        vdGetline.push_back(dGetline);
+        vdRatio.push_back(dRead / dGetline);
+    }
+    State.counters["read_ms"] = Median(vdRead);
+    State.counters["getline_ms"] = Median(vdGetline);
+    State.counters["read/getline"] = Median(vdRatio);
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * fs::file_size(File)));
+}
+
+// The collection read by this program in a fresh process (--read), beside getline;
+// the argument is the number of scales of the writer-shaped file.
+void BM_ColdReadVsGetline(benchmark::State& State)
+{
+    RunColdPairs(State, WriterShapedFileOf(static_cast<int>(State.range(0))),
+                 [](const std::string& strPath) { return !RunSelf("--read", strPath).empty(); });
+}
+
+#if defined(QUENBAR_TOOL_PATH)
+// "quenbar-tool check FILE" from its start to its exit, beside getline.
+void BM_ColdToolCheckVsGetline(benchmark::State& State)
+{
+    RunColdPairs(State, WriterShapedFileOf(static_cast<int>(State.range(0))),
+                 [](const std::string& strPath) {
+                     return SpawnQuietly({QUENBAR_TOOL_PATH, "check", strPath});
+                 });
+}
+#endif
 
 // The reading in this process again, on the writer-shaped file: warm memory.
 void BM_WarmReadWriterShapedFile(benchmark::State& State)
@@ -417,6 +534,29 @@ BENCHMARK(BM_PeakMemoryOf100000MinimalDatasets)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_WarmReadWriterShapedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdReadWriterShapedFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdGetlineWriterShapedFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 10 MB and 109 MB files; a few dozen pairs, respectively a few.
+BENCHMARK(BM_ColdReadVsGetline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Args({DATASET_COUNT})
+    ->Iterations(40);
+BENCHMARK(BM_ColdReadVsGetline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Args({MEMORY_DATASET_COUNT})
+    ->Iterations(8);
+#if defined(QUENBAR_TOOL_PATH)
+BENCHMARK(BM_ColdToolCheckVsGetline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Args({DATASET_COUNT})
+    ->Iterations(40);
+BENCHMARK(BM_ColdToolCheckVsGetline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Args({MEMORY_DATASET_COUNT})
+    ->Iterations(8);
+#endif
 } // namespace
 
 int main(int argc, char** argv)
