@@ -46,6 +46,35 @@ std::uint64_t LineEndBits(std::uint64_t nWord)
     return ZeroBytes(nWord) | ZeroBytes(nWord ^ (ONES * '\n')) | ZeroBytes(nWord ^ (ONES * '\r'));
 }
 
+// The number of bytes ch in [p, pEnd).
+std::size_t CountByte(const char* p, const char* pEnd, char ch)
+{
+    std::size_t nCount = 0;
+#if defined(__SSE2__)
+    // Each of the 16 byte counters takes a match as -1 and so counts down; they
+    // are added up before any of them could wrap, after 255 blocks.
+    constexpr std::ptrdiff_t BLOCK = 16;
+    constexpr int BLOCKS_BEFORE_WRAP = 255;
+    const __m128i vByte = _mm_set1_epi8(ch);
+    const __m128i vZero = _mm_setzero_si128();
+    while (pEnd - p >= BLOCK)
+    {
+        __m128i vCounters = vZero;
+        for (int i = 0; i < BLOCKS_BEFORE_WRAP && pEnd - p >= BLOCK; ++i, p += BLOCK)
+        {
+            const __m128i vBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            vCounters = _mm_sub_epi8(vCounters, _mm_cmpeq_epi8(vBytes, vByte));
+        }
+        const __m128i vSums = _mm_sad_epu8(vCounters, vZero);
+        nCount += static_cast<std::size_t>(_mm_cvtsi128_si32(vSums)) +
+                  static_cast<std::size_t>(_mm_extract_epi16(vSums, 4));
+    }
+#endif
+    for (; p != pEnd; ++p)
+        nCount += *p == ch ? 1 : 0;
+    return nCount;
+}
+
 const char* FindLineEnd(const char* pBegin, const char* pEnd)
 {
     const char* p = pBegin;
@@ -148,6 +177,68 @@ bool CLineReader::ReadLineAfterEmpty(std::istream& Stream, int& nLine)
         m_nChunkPos = nPos;
     }
     return ReadLine(Stream, nLine);
+}
+
+bool CLineReader::ReadLineBeginningWith(std::istream& Stream, int& nLine, char chFirst)
+{
+    while (true)
+    {
+        // The whole lines that the chunk holds are passed over where they lie,
+        // without copying them or even cutting them apart: only the bytes
+        // chFirst are looked at, and the line ends before them counted. Only
+        // once the counted kind of line end is known, so that ReadLine still
+        // decides it.
+        if (m_chLineEnd != LINE_END_UNKNOWN && !m_bKeepRawLine &&
+            Stream.rdbuf() == m_pChunkSource && !Stream.fail())
+            m_nChunkPos = PassLinesBefore(chFirst, nLine);
+        // The line found, or one that the chunk does not hold whole.
+        if (!ReadLine(Stream, nLine))
+            return false;
+        if (!m_strLine.empty() && m_strLine.front() == chFirst)
+            return true;
+    }
+}
+
+// Counts the line ends of the chunk from m_nChunkPos, a line's start, up to
+// the first line whose first byte after trimming is chFirst or, without one,
+// up to the last line that the chunk does not hold whole; returns where that
+// line starts. Each line is looked at once at most, however many chFirst it holds.
+std::size_t CLineReader::PassLinesBefore(char chFirst, int& nLine)
+{
+    const char* const pChunk = m_vchChunk.data();
+    const char* const pEnd = pChunk + m_nChunkEnd;
+    const char* p = pChunk + m_nChunkPos;
+    const auto Count = [this, &nLine](const char* pFrom, const char* pTo)
+    {
+        const std::size_t nEnds = CountByte(pFrom, pTo, m_chLineEnd);
+        if (nEnds == 0)
+            return;
+        m_nLineCount = static_cast<int>(std::min<std::int64_t>(
+            INT_MAX, static_cast<std::int64_t>(m_nLineCount) + static_cast<std::int64_t>(nEnds)));
+        nLine = m_nLineCount;
+    };
+    while (true)
+    {
+        const void* const pFound = std::memchr(p, chFirst, static_cast<std::size_t>(pEnd - p));
+        const char* const pStop = pFound != nullptr ? static_cast<const char*>(pFound) : pEnd;
+        const char* pLineStart = pStop;
+        while (pLineStart != p && !IsLineEnd(pLineStart[-1]))
+            --pLineStart;
+        Count(p, pLineStart);
+        if (pFound == nullptr)
+            return static_cast<std::size_t>(pLineStart - pChunk);
+        const char* pFirst = pLineStart;
+        while (pFirst != pStop && IsSpaceChar(*pFirst))
+            ++pFirst;
+        if (pFirst == pStop)
+            return static_cast<std::size_t>(pLineStart - pChunk);
+        // chFirst inside a line: the line is passed over whole.
+        const char* const pLineEnd = FindLineEnd(pStop, pEnd);
+        if (pLineEnd == pEnd)
+            return static_cast<std::size_t>(pLineStart - pChunk);
+        Count(pLineEnd, pLineEnd + 1);
+        p = pLineEnd + 1;
+    }
 }
 
 bool CLineReader::ReadLine(std::istream& Stream, int& nLine)

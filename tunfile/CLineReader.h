@@ -34,6 +34,12 @@ public:
     /// empty lines may still come, from the stream or trimmed.
     bool ReadLineAfterEmpty(std::istream& Stream, int& nLine);
 
+    /// ReadLine for the next line whose first byte after trimming is chFirst,
+    /// passing over the lines before it, counted as ReadLine counts them. At the
+    /// end of the stream it ends as ReadLine does. For readers that ignore every
+    /// other line, such as the lines of a section they do not read.
+    bool ReadLineBeginningWith(std::istream& Stream, int& nLine, char chFirst);
+
     /// True when the stream reported a read error (badbit), as opposed to its end.
     bool HadReadError() const { return m_bReadError; }
 
@@ -49,6 +55,7 @@ public:
 
 private:
     bool FillChunk(std::istream& Stream, std::streambuf& Buffer);
+    std::size_t PassLinesBefore(char chFirst, int& nLine);
 
     bool m_bReadError = false;
     // Bytes taken from m_pChunkSource and not yet handed out as lines.

@@ -402,7 +402,11 @@ int CDatasetReader::ReadLines(std::istream& Stream, CLineReader& Reader)
         // kept as they stood, blanks included, and not checked.
         const bool bEditorSpecifics = m_nSection == SECTION_EDITOR_SPECIFICS;
         Reader.m_bKeepRawLine = bEditorSpecifics;
-        if (!Reader.ReadLineAfterEmpty(Stream, m_Dataset.m_nLine))
+        // Outside the sections read, only a section head changes anything.
+        const bool bRead = m_nSection == SECTION_NONE
+                               ? Reader.ReadLineBeginningWith(Stream, m_Dataset.m_nLine, '[')
+                               : Reader.ReadLineAfterEmpty(Stream, m_Dataset.m_nLine);
+        if (!bRead)
             break;
         if (strLine.empty() || strLine.front() == ';')
             continue;
