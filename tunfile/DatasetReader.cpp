@@ -7,6 +7,7 @@
 #include <fstream>
 #include <istream>
 #include <optional>
+#include <string_view>
 
 #include "scale/CDescriptiveField.h"
 #include "scale/CScaleDataset.h"
@@ -42,6 +43,13 @@ bool IsTuningSection(int nSection)
 {
     return nSection == SECTION_TUNING || nSection == SECTION_EXACT_TUNING ||
            nSection == SECTION_FUNCTIONAL_TUNING;
+}
+
+// A String value that reads as its own inside: quoted, and no backslash in it.
+bool IsQuotedWithoutEscape(std::string_view strValue)
+{
+    return strValue.size() >= 2 && strValue.front() == '"' && strValue.back() == '"' &&
+           strValue.find('\\') == std::string_view::npos;
 }
 
 std::size_t SkipSpace(const std::string& strText, std::size_t nPos)
@@ -107,6 +115,12 @@ private:
     void FinishTuning();
     void FinishExactTuning();
 
+    const std::string& ValueText()
+    {
+        m_strValueText.assign(m_strValue);
+        return m_strValueText;
+    }
+
     bool Fail(const char* pszMessage)
     {
         m_Dataset.m_Error.SetError(pszMessage, m_Dataset.m_nLine);
@@ -121,8 +135,10 @@ private:
     std::array<double, NOTE_COUNT> m_adCents{};
     double m_dExactBaseFreq = NOTE0_FREQ;
     int m_nHighestExactNote = -1;
-    std::string m_strKey;
-    std::string m_strValue;
+    // The value of the key line being read, in the line reader's line, and
+    // as a string for the typed value readers.
+    std::string_view m_strValue;
+    std::string m_strValueText;
     std::string m_strText;
 };
 
@@ -164,10 +180,11 @@ bool CDatasetReader::ReadKeyLine(const std::string& strLine)
 {
     if (m_nSection == SECTION_NONE)
         return true;
-    if (!SplitKeyValue(strLine, m_strKey, m_strValue))
+    std::string_view strKey;
+    if (!SplitKeyValue(strLine, strKey, m_strValue))
         return Fail(SYNTAX_ERROR);
     int nNote = 0;
-    const int nKey = LookupKey(m_strKey, nNote);
+    const int nKey = LookupKeyOfAnyCase(strKey, nNote);
 
     switch (m_nSection)
     {
@@ -196,15 +213,15 @@ bool CDatasetReader::ReadScaleBeginKey(int nKey)
     switch (nKey)
     {
     case KEY_FORMAT:
-        if (!D.ReadStringValue(m_strValue, D.m_strFormat))
+        if (!D.ReadStringValue(ValueText(), D.m_strFormat))
             return false;
         if (D.m_strFormat != FORMAT_TAG)
             return Fail(FORMAT_NOT_SUPPORTED);
         return true;
     case KEY_FORMAT_VERSION:
-        return D.ReadIntegerValue(m_strValue, D.m_nFormatVersion);
+        return D.ReadIntegerValue(ValueText(), D.m_nFormatVersion);
     case KEY_FORMAT_SPECS:
-        return D.ReadStringValue(m_strValue, D.m_strFormatSpecs);
+        return D.ReadStringValue(ValueText(), D.m_strFormatSpecs);
     default:
         return true;
     }
@@ -219,16 +236,16 @@ bool CDatasetReader::ReadInfoKey(int nKey)
     switch (pField->m_eKind)
     {
     case EFieldKind::Text:
-        return D.ReadStringValue(m_strValue, D.*pField->m_pstrText);
+        return D.ReadStringValue(ValueText(), D.*pField->m_pstrText);
     case EFieldKind::Date:
-        if (!D.ReadStringValue(m_strValue, D.*pField->m_pstrText))
+        if (!D.ReadStringValue(ValueText(), D.*pField->m_pstrText))
             return false;
         if (!IsIsoDate(D.*pField->m_pstrText))
             return Fail(DATE_MISMATCH);
         return true;
     case EFieldKind::TextList:
     case EFieldKind::Composition:
-        if (!D.ReadStringValue(m_strValue, m_strText))
+        if (!D.ReadStringValue(ValueText(), m_strText))
             return false;
         if (m_strText.empty())
             return true;
@@ -245,20 +262,20 @@ bool CDatasetReader::ReadTuningKey(int nKey, int nNote)
 {
     if (nKey != KEY_NOTE)
         return true;
-    return m_Dataset.ReadIntegerValue(m_strValue, m_anCents[static_cast<std::size_t>(nNote)]);
+    return m_Dataset.ReadIntegerValue(ValueText(), m_anCents[static_cast<std::size_t>(nNote)]);
 }
 
 bool CDatasetReader::ReadExactTuningKey(int nKey, int nNote)
 {
     if (nKey == KEY_NOTE)
     {
-        if (!m_Dataset.ReadFloatValue(m_strValue, m_adCents[static_cast<std::size_t>(nNote)]))
+        if (!m_Dataset.ReadFloatValue(ValueText(), m_adCents[static_cast<std::size_t>(nNote)]))
             return false;
         m_nHighestExactNote = std::max(m_nHighestExactNote, nNote);
     }
     else if (nKey == KEY_BASE_FREQ)
     {
-        return m_Dataset.ReadFloatValue(m_strValue, m_dExactBaseFreq);
+        return m_Dataset.ReadFloatValue(ValueText(), m_dExactBaseFreq);
     }
     return true;
 }
@@ -267,11 +284,23 @@ bool CDatasetReader::ReadFunctionalTuningKey(int nKey, int nNote)
 {
     if (nKey == KEY_NOTE)
     {
-        if (!m_Dataset.ReadStringValue(m_strValue, m_strText))
-            return false;
+        // A formula without escapes, as every writer writes it, is parsed where
+        // it stands in the line. The error text is empty while a read goes on,
+        // so there is none to clear.
+        std::string_view strFormula;
+        if (IsQuotedWithoutEscape(m_strValue))
+        {
+            strFormula = m_strValue.substr(1, m_strValue.size() - 2);
+        }
+        else
+        {
+            if (!m_Dataset.ReadStringValue(ValueText(), m_strText))
+                return false;
+            strFormula = m_strText;
+        }
         CTuningFormula Formula;
         Formula.m_nNote = nNote;
-        if (!Formula.Parse(m_strText))
+        if (!Formula.Parse(strFormula))
             return Fail(FORMULA_ERROR);
         // Room for a table of cents, as written, at once: growing the list step
         // by step costs more allocations than the list itself. Finish gives back
@@ -292,7 +321,7 @@ bool CDatasetReader::ReadFunctionalTuningKey(int nKey, int nNote)
 bool CDatasetReader::ReadInitEqual()
 {
     CScaleDataset& D = m_Dataset;
-    m_strText = m_strValue;
+    m_strText.assign(m_strValue);
     if (!StripParentheses(m_strText))
         return Fail(BLOCK_EXPECTED);
     int nPos = 0;
@@ -314,9 +343,9 @@ bool CDatasetReader::ReadInitEqual()
 bool CDatasetReader::ReadMappingKey(int nKey, int nNote)
 {
     if (nKey == KEY_LOOP_SIZE)
-        return m_Dataset.ReadIntegerValue(m_strValue, m_Dataset.m_nLoopSize);
+        return m_Dataset.ReadIntegerValue(ValueText(), m_Dataset.m_nLoopSize);
     if (nKey == KEY_KEYBOARD)
-        return m_Dataset.ReadIntegerValue(m_strValue,
+        return m_Dataset.ReadIntegerValue(ValueText(),
                                           m_Dataset.m_vnKeyMap[static_cast<std::size_t>(nNote)]);
     return true;
 }
@@ -325,7 +354,7 @@ bool CDatasetReader::ReadAssignmentKey(int nKey)
 {
     if (nKey != KEY_MIDI_CHANNEL)
         return true;
-    return m_Dataset.ReadStringValue(m_strValue, m_strText) &&
+    return m_Dataset.ReadStringValue(ValueText(), m_strText) &&
            m_Dataset.SetChannelAssignment(m_strText);
 }
 

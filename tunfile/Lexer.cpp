@@ -37,6 +37,12 @@ const std::vector<std::string>& LowerKeyNames()
     return s_vstrLower;
 }
 
+// A to Z lower-cased, as tolower does in the "C" locale.
+char LowerChar(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
 bool IsIndexedKey(int nKey)
 {
     return nKey == KEY_NOTE || nKey == KEY_KEYBOARD;
@@ -66,9 +72,9 @@ const KeysByFirstByte& KeysByFirstByteTable()
 // The note index after an indexed key's name, read as atol reads it: white
 // space, a sign, digits, and 0 when there are none ("notes" is note 0). Large
 // values saturate and so stay out of range instead of wrapping into it.
-bool ReadNoteIndex(const std::string& strKey, const std::string& strName, int& nNote)
+bool ReadNoteIndex(std::string_view strKey, std::string_view strName, int& nNote)
 {
-    if (strKey.compare(0, strName.size(), strName) != 0)
+    if (!strKey.starts_with(strName))
         return false;
     int nPos = static_cast<int>(strName.size());
     int nIndex = 0;
@@ -107,31 +113,44 @@ int LookupSection(const std::string& strName)
 
 bool SplitKeyValue(const std::string& strLine, std::string& strKey, std::string& strValue)
 {
+    std::string_view strKeyView;
+    std::string_view strValueView;
+    if (!SplitKeyValue(strLine, strKeyView, strValueView))
+        return false;
+    // Into the buffers the caller reuses.
+    strKey.assign(strKeyView);
+    ToLower(strKey);
+    strValue.assign(strValueView);
+    return true;
+}
+
+bool SplitKeyValue(std::string_view strLine, std::string_view& strKey, std::string_view& strValue)
+{
     const std::size_t nEquals = strLine.find('=');
-    if (nEquals == std::string::npos)
+    if (nEquals == std::string_view::npos)
         return false;
     const char chFirst = strLine.front();
     if (!IsAlphaChar(chFirst) && chFirst != '_')
         return false;
-    // Only the trimmed parts are copied, into the buffers the caller reuses; the
-    // key needs no trimming at its start, which is a letter or "_".
+    // The key needs no trimming at its start, which is a letter or "_".
     const char* const pLine = strLine.data();
     const char* pKeyEnd = pLine + nEquals;
     while (pKeyEnd != pLine && IsSpaceChar(pKeyEnd[-1]))
         --pKeyEnd;
-    strKey.assign(pLine, static_cast<std::size_t>(pKeyEnd - pLine));
-    ToLower(strKey);
+    strKey = std::string_view(pLine, static_cast<std::size_t>(pKeyEnd - pLine));
     const char* pValue = pLine + nEquals + 1;
     const char* pValueEnd = pLine + strLine.size();
     while (pValue != pValueEnd && IsSpaceChar(*pValue))
         ++pValue;
     while (pValueEnd != pValue && IsSpaceChar(pValueEnd[-1]))
         --pValueEnd;
-    strValue.assign(pValue, static_cast<std::size_t>(pValueEnd - pValue));
+    strValue = std::string_view(pValue, static_cast<std::size_t>(pValueEnd - pValue));
     return true;
 }
 
-int LookupKey(const std::string& strKey, int& nNote)
+namespace
+{
+int LookupLowerKey(std::string_view strKey, int& nNote)
 {
     if (strKey.empty())
         return KEY_NONE;
@@ -150,6 +169,25 @@ int LookupKey(const std::string& strKey, int& nNote)
             return nKey;
     }
     return KEY_NONE;
+}
+} // namespace
+
+int LookupKey(const std::string& strKey, int& nNote)
+{
+    return LookupLowerKey(strKey, nNote);
+}
+
+int LookupKeyOfAnyCase(std::string_view strKey, int& nNote)
+{
+    // Keys are short: their lower-case copy stays on the stack unless one is long.
+    constexpr std::size_t STACK_KEY = 64;
+    std::array<char, STACK_KEY> achStack;
+    std::string strLong;
+    char* const pLower =
+        strKey.size() <= STACK_KEY ? achStack.data() : strLong.assign(strKey).data();
+    for (std::size_t i = 0; i < strKey.size(); ++i)
+        pLower[i] = LowerChar(strKey[i]);
+    return LookupLowerKey(std::string_view(pLower, strKey.size()), nNote);
 }
 
 bool UnquoteString(std::string& strText)

@@ -3,6 +3,7 @@
 // result only; the reader turns a failure into a message with the line number.
 
 #include <string>
+#include <string_view>
 
 namespace quenbar
 {
@@ -12,9 +13,14 @@ bool ParseSectionHead(std::string& strLine);
 int LookupSection(const std::string& strName);
 /// "Key = value": the key lower-cased, both trimmed; the line must start with a letter or "_".
 bool SplitKeyValue(const std::string& strLine, std::string& strKey, std::string& strValue);
+/// SplitKeyValue without copying: the key, not lower-cased, and the value are
+/// views into strLine, both trimmed.
+bool SplitKeyValue(std::string_view strLine, std::string_view& strKey, std::string_view& strValue);
 /// Key number of a lower-case key, 0 when none matches. "note 69" and
 /// "keyboard 5" give their key and the note index 0..127 in nNote.
 int LookupKey(const std::string& strKey, int& nNote);
+/// LookupKey of the key lower-cased, without lower-casing a copy on the heap.
+int LookupKeyOfAnyCase(std::string_view strKey, int& nNote);
 /// "\"text\"" -> the unescaped text.
 bool UnquoteString(std::string& strText);
 /// "(inside)" -> "inside".
