@@ -103,11 +103,12 @@ bool CTuningFormula::Parse(std::string_view strWritten)
     std::string strLong;
     char* const pOut =
         strWritten.size() <= STACK_TEXT ? achStack.data() : strLong.assign(strWritten).data();
+    // Every byte is stored and the blanks are written over: no branch per byte.
     std::size_t nLength = 0;
     for (const char ch : strWritten)
     {
-        if (!IsSpaceChar(ch))
-            pOut[nLength++] = ch;
+        pOut[nLength] = ch;
+        nLength += IsSpaceChar(ch) ? 0 : 1;
     }
     // The cursor is an int; a formula that long is no formula.
     if (nLength > static_cast<std::size_t>(INT32_MAX))

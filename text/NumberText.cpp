@@ -174,12 +174,12 @@ char* WriteGeneral10(char* pOut, double dValue)
     return WriteExponent(pE + 1, ParseExponent(pE + 1, pEnd));
 }
 
-bool ScanFloat(std::string_view strText, int& nPos, double& dResult)
+namespace
 {
-    dResult = 0.0;
-    if (nPos < 0 || static_cast<std::size_t>(nPos) > strText.size())
-        return false;
-
+// ScanFloat after the common case failed: the number's parts are found first,
+// so that a number out of range can be told apart as overflow or underflow.
+bool ScanFloatByParts(std::string_view strText, int& nPos, double& dResult)
+{
     // Only the decimal grammar is taken: no "inf", "nan" or hexadecimal forms,
     // which the C library's conversion would also accept.
     std::size_t i = SkipSpace(strText, static_cast<std::size_t>(nPos));
@@ -235,6 +235,37 @@ bool ScanFloat(std::string_view strText, int& nPos, double& dResult)
     dResult = bNegative ? -dValue : dValue;
     nPos = static_cast<int>(i);
     return true;
+}
+} // namespace
+
+bool ScanFloat(std::string_view strText, int& nPos, double& dResult)
+{
+    dResult = 0.0;
+    if (nPos < 0 || static_cast<std::size_t>(nPos) > strText.size())
+        return false;
+    // The common case in one pass: a number in range that begins with a digit
+    // or a point after the sign, so that std::from_chars, whose grammar after
+    // that is the decimal one, takes neither "inf", "nan" nor a second sign.
+    const char* const pText = strText.data();
+    const char* const pEnd = pText + strText.size();
+    const char* p = pText + nPos;
+    while (p != pEnd && IsSpaceChar(*p))
+        ++p;
+    bool bNegative = false;
+    if (p != pEnd && (*p == '+' || *p == '-'))
+        bNegative = *p++ == '-';
+    if (p != pEnd && (IsDigitChar(*p) || *p == '.'))
+    {
+        double dValue = 0.0;
+        const auto Result = std::from_chars(p, pEnd, dValue, std::chars_format::general);
+        if (Result.ec == std::errc() && Result.ptr - pText <= INT_MAX)
+        {
+            dResult = bNegative ? -dValue : dValue;
+            nPos = static_cast<int>(Result.ptr - pText);
+            return true;
+        }
+    }
+    return ScanFloatByParts(strText, nPos, dResult);
 }
 
 bool ScanInteger(std::string_view strText, int& nPos, int& nResult)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include <locale.h>
+#include <stdlib.h>
 
 #include "text/NumberText.h"
 
@@ -110,6 +114,40 @@ TEST(NumberTextTest, ScanFloatRefusesOverflowAndFlushesUnderflow)
     EXPECT_TRUE(ExpectScanFloat("4.9e-324", 0, true, std::numeric_limits<double>::denorm_min(), 8));
     EXPECT_TRUE(ExpectScanFloat("0e99999", 0, true, 0.0, 7));
     EXPECT_TRUE(ExpectScanFloat("0.000e999", 0, true, 0.0, 9));
+}
+
+// ScanFloat against the C library's conversion in the "C" locale on random
+// texts of the characters a number is made of: it must stop where strtod
+// stops and give the same double, bit for bit, except that it refuses what
+// overflows to infinity.
+TEST(NumberTextTest, ScanFloatStopsAndRoundsAsStrtod)
+{
+    const locale_t CLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(CLocale, static_cast<locale_t>(nullptr));
+    // Digits most of the time, so that long mantissas and exponents come up.
+    const std::string strAlphabet = "0123456789012345678901234567890123456789..eE+- \t";
+    std::mt19937 Random(20261217);
+    std::uniform_int_distribution<std::size_t> PickLength(0, 40);
+    std::uniform_int_distribution<std::size_t> PickChar(0, strAlphabet.size() - 1);
+    int nFailures = 0;
+    for (int nCase = 0; nCase < 200000 && nFailures < 10; ++nCase)
+    {
+        std::string strText(PickLength(Random), ' ');
+        for (char& ch : strText)
+            ch = strAlphabet[PickChar(Random)];
+        char* pszEnd = nullptr;
+        errno = 0;
+        const double dExpected = ::strtod_l(strText.c_str(), &pszEnd, CLocale);
+        const int nConsumed = static_cast<int>(pszEnd - strText.c_str());
+        const bool bOverflow = errno == ERANGE && std::isinf(dExpected);
+        const bool bOk = nConsumed > 0 && !bOverflow;
+        const ::testing::AssertionResult Result =
+            ExpectScanFloat(strText, 0, bOk, bOk ? dExpected : 0.0, bOk ? nConsumed : 0);
+        EXPECT_TRUE(Result);
+        if (!Result)
+            ++nFailures;
+    }
+    ::freelocale(CLocale);
 }
 
 ::testing::AssertionResult ExpectScanInteger(const std::string& strText, bool bOk, int nValue,
