@@ -230,11 +230,9 @@ CLI::App* AddRetuneCommand(CLI::App& App, CRetuneOptions& Options)
                   "key with a pitch bend on a channel of its own (MPE or per-channel bend), or "
                   "as a key retuned just before it sounds (MTS), until Ctrl+C or the input "
                   "port goes away; or the same for the notes of SONG.mid, written to -o OUT.mid");
-    pRetune
-        ->add_option("LIST", Options.m_strList,
-                     "The list of scales; each input channel plays the scale its channel "
-                     "rule gives")
-        ->required();
+    pRetune->add_option("LIST", Options.m_strList,
+                        "The list of scales; each input channel plays the scale its channel "
+                        "rule gives");
     pRetune->add_option("SONG", Options.m_strSong, "A Standard MIDI File (.mid) to rewrite");
     pRetune->add_option("-o,--output", Options.m_strOutput, "The rewritten MIDI file")
         ->type_name("OUT");
@@ -334,6 +332,8 @@ int RunRetune(const CRetuneOptions& Options, const CCommonOptions& Common, std::
 {
     if (Options.m_bListPorts)
         return ListPorts(Out, Err);
+    if (Options.m_strList.empty())
+        return UsageError(Err, "retune needs the list of scales (LIST)");
     retune::CRetuneSettings Settings;
     std::string strError;
     if (!RetuneSettingsOf(Options, Settings, strError))

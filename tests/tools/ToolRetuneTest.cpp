@@ -66,6 +66,7 @@ TEST(ToolRetuneTest, UnusableCommandLinesAreRefusedWithAReason)
         const char* m_pszSaid;
     };
     const CCase vCases[] = {
+        {{"retune"}, "LIST"},
         {{"retune", strList}, "--in PORT and --out PORT"},
         {{"retune", strList, "--in", "a", "--out", "b", "--method", "bend", "--channels", "9-3"},
          "channels"},
