@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 #include "mts/FrequencyData.h"
 #include "scale/ChannelRule.h"
@@ -64,43 +63,110 @@ CMessageResult MakeKeyChanges(const std::array<double, NOTE_COUNT>& adFreq,
     return Result;
 }
 
-std::vector<CMidiMessage> MakeLiveChanges(const ListKeyFrequencies& vBefore,
-                                          const std::list<CScaleDataset>& lstAfter, int nDevice)
+namespace
 {
-    std::vector<CMidiMessage> vMessages;
+// One scale of the list that a channel 1..16 plays and whose frequency bytes
+// changed: where it stands, its keys now, the keys that changed and the
+// channels it plays.
+struct CChangedScale
+{
+    std::size_t m_nIndex = 0;
+    const CScaleDataset* m_pScale = nullptr;
+    std::array<double, NOTE_COUNT> m_adFreq{};
+    std::vector<int> m_vnKeys;
+    ChannelMask m_Channels = 0;
+};
+
+std::vector<CChangedScale> ChangedScales(const ListKeyFrequencies& vBefore,
+                                         const std::list<CScaleDataset>& lstAfter)
+{
+    std::vector<CChangedScale> vChanged;
     if (vBefore.size() != lstAfter.size())
-        return vMessages;
+        return vChanged;
     // Only scales a channel plays: the others are selected nowhere.
-    std::set<std::size_t> setServed;
+    std::vector<ChannelMask> vChannels(lstAfter.size(), 0);
     for (int nChannel = 1; nChannel <= PORT_CHANNELS; ++nChannel)
     {
         if (const std::optional<std::size_t> optIndex = ScaleForChannel(lstAfter, nChannel))
-            setServed.insert(*optIndex);
+            vChannels[*optIndex] |= static_cast<ChannelMask>(1u << (nChannel - 1));
     }
     std::size_t nIndex = 0;
     for (const CScaleDataset& Scale : lstAfter)
     {
-        if (setServed.count(nIndex) != 0)
+        if (vChannels[nIndex] != 0)
         {
-            const std::array<double, NOTE_COUNT> adAfter = KeyFrequencies(Scale);
-            std::vector<int> vnChanged;
+            CChangedScale Changed;
+            Changed.m_nIndex = nIndex;
+            Changed.m_pScale = &Scale;
+            Changed.m_adFreq = KeyFrequencies(Scale);
+            Changed.m_Channels = vChannels[nIndex];
             for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
             {
                 const auto k = static_cast<std::size_t>(nKey);
-                if (!(EncodeFrequency(adAfter[k]) == EncodeFrequency(vBefore[nIndex][k])))
-                    vnChanged.push_back(nKey);
+                if (!(EncodeFrequency(Changed.m_adFreq[k]) == EncodeFrequency(vBefore[nIndex][k])))
+                    Changed.m_vnKeys.push_back(nKey);
             }
-            const int nBank = static_cast<int>(nIndex / PROGRAMS_PER_BANK);
-            // Bank 0 keeps the shorter form, as the plan sends it.
-            const CMessageResult Result = MakeKeyChanges(
-                adAfter, vnChanged, nDevice, nBank == 0 ? std::nullopt : std::optional<int>(nBank),
-                static_cast<int>(nIndex % PROGRAMS_PER_BANK));
-            if (Result.m_bOk)
-                vMessages.insert(vMessages.end(), Result.m_lstMessages.begin(),
-                                 Result.m_lstMessages.end());
+            if (!Changed.m_vnKeys.empty())
+                vChanged.push_back(std::move(Changed));
         }
         ++nIndex;
     }
-    return vMessages;
+    return vChanged;
+}
+} // namespace
+
+std::vector<CMidiMessage> MakeLiveChanges(const ListKeyFrequencies& vBefore,
+                                          const std::list<CScaleDataset>& lstAfter, int nDevice)
+{
+    const CMessageResult Result =
+        MakeLiveChangesAs(EMessageKind::NOTES, vBefore, lstAfter, nDevice);
+    return Result.m_bOk ? Result.m_lstMessages : std::vector<CMidiMessage>();
+}
+
+CMessageResult MakeLiveChangesAs(EMessageKind eKind, const ListKeyFrequencies& vBefore,
+                                 const std::list<CScaleDataset>& lstAfter, int nDevice)
+{
+    CMessageResult All;
+    for (const CChangedScale& Changed : ChangedScales(vBefore, lstAfter))
+    {
+        const int nBank = static_cast<int>(Changed.m_nIndex / PROGRAMS_PER_BANK);
+        const int nProgram = static_cast<int>(Changed.m_nIndex % PROGRAMS_PER_BANK);
+        CMessageResult Result;
+        switch (eKind)
+        {
+        case EMessageKind::NOTES:
+            // Bank 0 keeps the shorter form, as the plan sends it.
+            Result =
+                MakeKeyChanges(Changed.m_adFreq, Changed.m_vnKeys, nDevice,
+                               nBank == 0 ? std::nullopt : std::optional<int>(nBank), nProgram);
+            break;
+        case EMessageKind::BULK:
+        case EMessageKind::BANK:
+            // A list past 128 scales was sent with the banks of the dumps.
+            Result =
+                eKind == EMessageKind::BULK && nBank == 0
+                    ? MakeBulkDump(Changed.m_adFreq, Changed.m_pScale->m_strName, nDevice, nProgram)
+                    : MakeBankDump(Changed.m_adFreq, Changed.m_pScale->m_strName, nDevice, nBank,
+                                   nProgram);
+            break;
+        case EMessageKind::OCTAVE1:
+        case EMessageKind::OCTAVE2:
+            Result = MakeOctaveTuning(Changed.m_adFreq, eKind == EMessageKind::OCTAVE1 ? 1 : 2,
+                                      Changed.m_Channels, nDevice, true);
+            break;
+        }
+        if (!Result.m_bOk)
+        {
+            All.m_bOk = false;
+            All.m_strError = "Scale " + std::to_string(Changed.m_nIndex + 1) + " \"" +
+                             Changed.m_pScale->m_strName + "\": " + Result.m_strError;
+            All.m_lstMessages.clear();
+            return All;
+        }
+        All.m_nClamped += Result.m_nClamped;
+        All.m_lstMessages.insert(All.m_lstMessages.end(), Result.m_lstMessages.begin(),
+                                 Result.m_lstMessages.end());
+    }
+    return All;
 }
 } // namespace quenbar::mts

@@ -3,12 +3,15 @@
 // i % 128 of bank i / 128, selected on the channels it serves) needs after one
 // scale of the list changed: real-time single-note tuning changes of just the
 // keys whose frequency bytes changed, on the program of each changed scale
-// that serves a channel 1..16, the way a hardware synthesizer is tuned by ear.
+// that serves a channel 1..16, the way a hardware synthesizer is tuned by ear;
+// or, for a synthesizer that takes another kind of tuning message, the same
+// changed scales in that kind.
 
 #include <array>
 #include <list>
 #include <vector>
 
+#include "mts/CTuningPlan.h"
 #include "mts/MidiMessage.h"
 #include "mts/TuningMessages.h"
 #include "scale/Scale.h"
@@ -26,6 +29,17 @@ ListKeyFrequencies ListFrequencies(const std::list<CScaleDataset>& lstScales);
 std::vector<CMidiMessage> MakeLiveChanges(const ListKeyFrequencies& vBefore,
                                           const std::list<CScaleDataset>& lstAfter,
                                           int nDevice = DEVICE_ALL);
+
+/// What brings the synthesizer from vBefore to lstAfter when the list was sent
+/// in eKind: single-note changes as MakeLiveChanges; for the dumps, the whole
+/// dump of each changed scale on its program (with its bank past the first
+/// 128 scales); for the octave forms, the real-time octave tuning of the
+/// channels each changed scale plays. A changed scale that the octave form
+/// cannot carry fails the result with its reason; nothing for lists that
+/// differ in length.
+CMessageResult MakeLiveChangesAs(EMessageKind eKind, const ListKeyFrequencies& vBefore,
+                                 const std::list<CScaleDataset>& lstAfter,
+                                 int nDevice = DEVICE_ALL);
 
 /// Single-note tuning changes of the keys vnKeys (0..127, each at most once)
 /// of adFreq on a program, in real time; at most MAX_NOTE_CHANGES a message.

@@ -182,6 +182,14 @@ void CQtUserPrompts::ShowWarning(QWidget* pParent, const QString& strText)
     Box.exec();
 }
 
+void CQtUserPrompts::ShowInformation(QWidget* pParent, const QString& strText)
+{
+    QMessageBox Box(QMessageBox::Information, AppDisplayName(), ToDisplayLines(strText),
+                    QMessageBox::Ok, pParent);
+    Box.setTextFormat(Qt::PlainText);
+    Box.exec();
+}
+
 void CQtUserPrompts::ShowWarningDetails(QWidget* pParent, const QString& strText,
                                         const QString& strDetails)
 {

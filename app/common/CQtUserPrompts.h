@@ -15,6 +15,7 @@ public:
     std::optional<QString> AskFileName(QWidget* pParent, const CFileBox& Box) override;
     EAnswer AskYesNoCancel(QWidget* pParent, const QString& strText) override;
     void ShowWarning(QWidget* pParent, const QString& strText) override;
+    void ShowInformation(QWidget* pParent, const QString& strText) override;
     void ShowWarningDetails(QWidget* pParent, const QString& strText,
                             const QString& strDetails) override;
     bool AskText(QWidget* pParent, const QString& strPrompt, QString& strText) override;

@@ -47,6 +47,12 @@ public:
     /// details are: they wait behind "Show Details…".
     virtual void ShowWarningDetails(QWidget* pParent, const QString& strText,
                                     const QString& strDetails) = 0;
+    /// A message that something went as asked, with an OK button; shown as a
+    /// warning by prompts that know no other kind.
+    virtual void ShowInformation(QWidget* pParent, const QString& strText)
+    {
+        ShowWarning(pParent, strText);
+    }
     /// The text input box: true and the edited text on OK, false on Cancel.
     virtual bool AskText(QWidget* pParent, const QString& strPrompt, QString& strText) = 0;
     /// The About box, until the user closes it.

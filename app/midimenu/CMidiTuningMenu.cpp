@@ -1,7 +1,11 @@
 #include "app/midimenu/CMidiTuningMenu.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 
+#include <QActionGroup>
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
@@ -9,6 +13,7 @@
 
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
+#include "app/midimenu/MidiMessageKinds.h"
 #include "document/CScaleDocument.h"
 #include "midi/CMidiOutput.h"
 #include "mts/CTuningPlan.h"
@@ -38,14 +43,6 @@ const CFileBox& MidiTuningFileBox()
                                QStringLiteral("Standard MIDI files (*.mid)")},
                               {QStringLiteral("*.syx"), QStringLiteral("*.mid")}};
     return Box;
-}
-
-// The bulk dump reaches bank 0 only; a longer list needs the dumps with bank.
-mts::CPlanOptions OptionsFor(std::size_t nScales)
-{
-    mts::CPlanOptions Options;
-    Options.m_eKind = nScales > 128 ? mts::EMessageKind::BANK : mts::EMessageKind::BULK;
-    return Options;
 }
 
 QString NotesLines(const std::vector<std::string>& vstrNotes)
@@ -87,6 +84,56 @@ mts::CTuningSender::SendOneFn OpenMidiPort(const midi::CMidiPortInfo& Port, std:
 }
 } // namespace
 
+// What a sending thread shares with the menu. The thread keeps it alive, so
+// the menu can let go of a thread that hangs in a MIDI library and go away.
+class CMidiTuningMenu::CSendJob
+{
+public:
+    explicit CSendJob(const mts::CTuningPlan& Plan, CMidiTuningMenu& Menu)
+        : m_Sender(Plan), m_pMenu(&Menu)
+    {
+    }
+
+    // Posts fnCall(menu) to the menu's thread, unless the menu let go of the
+    // job; a menu destroyed before it runs drops it.
+    template <class Call> void Tell(Call fnCall)
+    {
+        const std::lock_guard<std::mutex> Lock(m_Mutex);
+        if (m_pMenu == nullptr)
+            return;
+        CMidiTuningMenu* pMenu = m_pMenu;
+        QMetaObject::invokeMethod(
+            pMenu, [pMenu, fnCall = std::move(fnCall)] { fnCall(*pMenu); }, Qt::QueuedConnection);
+    }
+    void End()
+    {
+        {
+            const std::lock_guard<std::mutex> Lock(m_Mutex);
+            m_bEnded = true;
+        }
+        m_Ended.notify_all();
+    }
+    // Waits up to nLimitMs for the end; otherwise the menu lets go.
+    bool WaitOrLetGo(int nLimitMs)
+    {
+        std::unique_lock<std::mutex> Lock(m_Mutex);
+        if (m_Ended.wait_for(Lock, std::chrono::milliseconds(nLimitMs),
+                             [this] { return m_bEnded; }))
+            return true;
+        m_pMenu = nullptr;
+        return false;
+    }
+
+    mts::CTuningSender m_Sender;
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Ended;
+    // Under the mutex: null once the menu let go.
+    CMidiTuningMenu* m_pMenu;
+    bool m_bEnded = false;
+};
+
 CMidiTuningMenu::CMidiTuningMenu(QWidget& Window, const CScaleDocument& Document,
                                  std::function<int()> fnSelected, IUserPrompts& Prompts)
     : QObject(&Window), m_Window(Window), m_Document(Document), m_fnSelected(std::move(fnSelected)),
@@ -98,10 +145,7 @@ CMidiTuningMenu::CMidiTuningMenu(QWidget& Window, const CScaleDocument& Document
 CMidiTuningMenu::~CMidiTuningMenu()
 {
     // The window's other children may be gone already: only the thread ends here.
-    if (m_pSender != nullptr)
-        m_pSender->Cancel();
-    if (m_Worker.joinable())
-        m_Worker.join();
+    EndThread();
 }
 
 bool CMidiTuningMenu::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -128,9 +172,28 @@ void CMidiTuningMenu::AddTo(QMenu* pMenu)
     connect(pExport, &QAction::triggered, this, [this] { OnExportMidiTuning(); });
 }
 
+void CMidiTuningMenu::AddMessageKinds()
+{
+    auto* pGroup = new QActionGroup(m_pPortMenu);
+    const mts::EMessageKind eChosen = ChosenMessageKind();
+    for (const CMessageKindText& Text : MessageKindTexts())
+    {
+        QAction* pAction = m_pPortMenu->addAction(Text.m_strMenu);
+        pAction->setCheckable(true);
+        pAction->setChecked(Text.m_eKind == eChosen);
+        pAction->setData(static_cast<int>(Text.m_eKind));
+        pGroup->addAction(pAction);
+        const mts::EMessageKind eKind = Text.m_eKind;
+        connect(pAction, &QAction::triggered, this, [eKind] { ChooseMessageKind(eKind); });
+    }
+    m_pPortMenu->addSeparator();
+}
+
 void CMidiTuningMenu::FillPorts(const std::vector<midi::CMidiPortInfo>& vPorts)
 {
     m_pPortMenu->clear();
+    // The kind of message is chosen beside the port, and kept for the next send.
+    AddMessageKinds();
     if (vPorts.empty())
     {
         m_pPortMenu->addAction(QStringLiteral("No MIDI output ports"))->setEnabled(false);
@@ -161,7 +224,7 @@ void CMidiTuningMenu::OnExportMidiTuning()
     if (!optPath)
         return;
 
-    const mts::CPlanOptions Options = OptionsFor(lstScales.size());
+    const mts::CPlanOptions Options = ListPlanOptions(ChosenMessageKind(), lstScales.size());
     const mts::CTuningPlan Plan =
         bList ? mts::CTuningPlan::ForList(lstScales, Options)
               : mts::CTuningPlan::ForScale(lstScales, static_cast<std::size_t>(nSelected), Options);
@@ -202,76 +265,93 @@ void CMidiTuningMenu::OnSendToPort(const midi::CMidiPortInfo& Port)
     // The messages are made here, from the list as it is now: the sending
     // thread works on its own copy while the list goes on changing.
     const std::list<CScaleDataset>& lstScales = m_Document.GetDatasets();
-    const mts::CTuningPlan Plan =
-        mts::CTuningPlan::ForList(lstScales, OptionsFor(lstScales.size()));
+    const mts::CPlanOptions Options = ListPlanOptions(ChosenMessageKind(), lstScales.size());
+    const mts::CTuningPlan Plan = mts::CTuningPlan::ForList(lstScales, Options);
     if (!Plan.m_bOk)
     {
         m_Prompts.ShowWarning(&m_Window, SEND_FAILED + DecodeFileText(Plan.m_strError));
         return;
     }
-    m_pSender = std::make_unique<mts::CTuningSender>(Plan);
-    m_pSender->m_nMicrosPerByte = m_nMicrosPerByte;
+    m_pJob = std::make_shared<CSendJob>(Plan, *this);
+    m_pJob->m_Sender.m_nMicrosPerByte = m_nMicrosPerByte;
     m_vstrSendNotes = Plan.m_vstrNotes;
+    m_strSendPort = DecodeFileText(Port.DisplayName());
+    m_eSendKind = Options.m_eKind;
 
     m_pProgress = new QProgressDialog(&m_Window);
     m_pProgress->setObjectName(QStringLiteral("midiSendProgress"));
     m_pProgress->setWindowTitle(QStringLiteral("Send to MIDI port"));
     m_pProgress->setLabelText(
-        ProgressText({0, m_pSender->MessageCount(), 0, m_pSender->ScaleCount()}));
+        ProgressText({0, m_pJob->m_Sender.MessageCount(), 0, m_pJob->m_Sender.ScaleCount()}));
     m_pProgress->setAutoClose(false);
     m_pProgress->setAutoReset(false);
-    m_pProgress->setRange(0, static_cast<int>(m_pSender->MessageCount()));
+    m_pProgress->setRange(0, static_cast<int>(m_pJob->m_Sender.MessageCount()));
     m_pProgress->setValue(0);
     m_pProgress->setMinimumDuration(PROGRESS_DELAY_MS);
-    mts::CTuningSender* pSender = m_pSender.get();
-    connect(m_pProgress, &QProgressDialog::canceled, this, [pSender] { pSender->Cancel(); });
+    CSendJob* pJob = m_pJob.get();
+    connect(m_pProgress, &QProgressDialog::canceled, this, [pJob] { pJob->m_Sender.Cancel(); });
     m_pPortMenu->menuAction()->setEnabled(false);
 
     const OpenPortFn fnOpen = m_fnOpenPort ? m_fnOpenPort : OpenMidiPort;
+    // The thread holds the job, the port and the opening function itself:
+    // nothing of the window, which may be gone before a hung send returns.
     m_Worker = std::thread(
-        [this, pSender, fnOpen, Port]
+        [pShared = m_pJob, fnOpen, Port]
         {
+            CSendJob* pJob = pShared.get();
             mts::CSendResult Result;
             std::string strError;
             mts::CTuningSender::SendOneFn fnSend = fnOpen(Port, strError);
             if (!fnSend)
             {
                 Result.m_strError = strError;
-                Result.m_Progress.m_nMessages = pSender->MessageCount();
-                Result.m_Progress.m_nScales = pSender->ScaleCount();
+                Result.m_Progress.m_nMessages = pJob->m_Sender.MessageCount();
+                Result.m_Progress.m_nScales = pJob->m_Sender.ScaleCount();
             }
             else
             {
-                Result = pSender->Run(fnSend,
-                                      [this](const mts::CSendProgress& Progress)
-                                      {
-                                          QMetaObject::invokeMethod(
-                                              this, [this, Progress] { OnProgress(Progress); },
-                                              Qt::QueuedConnection);
-                                      });
+                Result = pJob->m_Sender.Run(fnSend,
+                                            [pShared](const mts::CSendProgress& Progress)
+                                            {
+                                                pShared->Tell(
+                                                    [pShared, Progress](CMidiTuningMenu& Menu)
+                                                    { Menu.OnProgress(pShared.get(), Progress); });
+                                            });
             }
             // The port closes on this thread, where it was opened.
             fnSend = nullptr;
-            QMetaObject::invokeMethod(
-                this, [this, Result] { OnSendEnded(Result); }, Qt::QueuedConnection);
+            pJob->Tell([pShared, Result](CMidiTuningMenu& Menu)
+                       { Menu.OnSendEnded(pShared.get(), Result); });
+            pJob->End();
         });
 }
 
-void CMidiTuningMenu::OnProgress(const mts::CSendProgress& Progress)
+void CMidiTuningMenu::OnProgress(const CSendJob* pJob, const mts::CSendProgress& Progress)
 {
-    if (m_pProgress == nullptr || m_pSender == nullptr || m_pSender->IsCancelled())
+    if (m_pProgress == nullptr || pJob != m_pJob.get() || m_pJob->m_Sender.IsCancelled())
         return;
     m_pProgress->setLabelText(ProgressText(Progress));
     m_pProgress->setValue(static_cast<int>(Progress.m_nMessagesSent));
 }
 
+void CMidiTuningMenu::EndThread()
+{
+    if (m_pJob == nullptr)
+        return;
+    m_pJob->m_Sender.Cancel();
+    // A cancel ends a send within one message; a thread that is still inside
+    // the MIDI library after that may never come back (a JACK server's lock
+    // left by a client that was killed), so it is let go.
+    if (m_pJob->WaitOrLetGo(SEND_END_WAIT_MS))
+        m_Worker.join();
+    else
+        m_Worker.detach();
+    m_pJob.reset();
+}
+
 void CMidiTuningMenu::StopSending()
 {
-    if (m_pSender != nullptr)
-        m_pSender->Cancel();
-    if (m_Worker.joinable())
-        m_Worker.join();
-    m_pSender.reset();
+    EndThread();
     if (m_pProgress != nullptr)
     {
         m_pProgress->hide();
@@ -282,16 +362,24 @@ void CMidiTuningMenu::StopSending()
         m_pPortMenu->menuAction()->setEnabled(true);
 }
 
-void CMidiTuningMenu::OnSendEnded(const mts::CSendResult& Result)
+void CMidiTuningMenu::OnSendEnded(const CSendJob* pJob, const mts::CSendResult& Result)
 {
     // A send stopped with the window reports nothing.
-    if (m_pSender == nullptr)
+    if (pJob != m_pJob.get())
         return;
     StopSending();
     const std::vector<std::string> vstrNotes = std::move(m_vstrSendNotes);
     m_vstrSendNotes.clear();
     if (Result.m_bOk)
-        ShowNotes(NOTES_HEAD, vstrNotes);
+    {
+        const QString strDone = SentReport(
+            Result.m_Progress.m_nScales, Result.m_Progress.m_nMessages, m_strSendPort, m_eSendKind);
+        if (vstrNotes.empty())
+            m_Prompts.ShowInformation(&m_Window, strDone);
+        else
+            ShowNotes(strDone.chopped(1) + QStringLiteral(", with these notes:\r\n\r\n"),
+                      vstrNotes);
+    }
     else
     {
         const QString strSent = SentText(Result.m_Progress);

@@ -1,10 +1,12 @@
 #pragma once
 // The MIDI entries of the main window's context menu: "Send to MIDI port",
-// a submenu of the output ports found when it opens, which sends the whole
-// list with its channel selects; and "Export MIDI tuning…", which writes the
-// list or the selected scale to a .syx or Standard MIDI File. A send runs on
-// a thread of its own behind a progress box with Cancel, so the window goes
-// on answering; closing the window stops the send and waits for its thread.
+// a submenu with the kind of tuning message and the output ports found when
+// it opens, which sends the whole list with its channel selects; and "Export
+// MIDI tuning…", which writes the list or the selected scale to a .syx or
+// Standard MIDI File in the same kind. A send runs on a thread of its own
+// behind a progress box with Cancel, so the window goes on answering, and
+// says at its end what went out. Closing the window cancels the send; a send
+// that does not end soon after (a port layer that hangs) is left behind.
 
 #include <functional>
 #include <memory>
@@ -47,9 +49,13 @@ public:
     void OnExportMidiTuning();
     /// Starts sending the list as it is now; returns at once.
     void OnSendToPort(const midi::CMidiPortInfo& Port);
-    bool IsSending() const { return m_Worker.joinable(); }
-    /// Cancels a send and waits for its thread; its report is not shown.
+    bool IsSending() const { return m_pJob != nullptr; }
+    /// Cancels a send and waits a moment for its thread; a thread that has not
+    /// ended by then is left to end by itself. Its report is not shown.
     void StopSending();
+
+    /// How long a cancelled send is waited for before it is left behind.
+    static constexpr int SEND_END_WAIT_MS = 500;
 
     /// Opens the port on the sending thread and gives the function that sends
     /// one message there, or an empty one and strError. Tests replace it.
@@ -71,14 +77,20 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void OnProgress(const mts::CSendProgress& Progress);
-    void OnSendEnded(const mts::CSendResult& Result);
+    class CSendJob;
+
+    void AddMessageKinds();
+    void OnProgress(const CSendJob* pJob, const mts::CSendProgress& Progress);
+    void OnSendEnded(const CSendJob* pJob, const mts::CSendResult& Result);
+    /// Ends the sending thread (or leaves it behind); touches no widget.
+    void EndThread();
     void ShowNotes(const QString& strHead, const std::vector<std::string>& vstrNotes);
 
-    std::unique_ptr<mts::CTuningSender> m_pSender;
+    std::shared_ptr<CSendJob> m_pJob;
     std::thread m_Worker;
     std::vector<std::string> m_vstrSendNotes;
-    std::string m_strSendPort;
+    QString m_strSendPort;
+    mts::EMessageKind m_eSendKind = mts::EMessageKind::BULK;
     QWidget& m_Window;
     const CScaleDocument& m_Document;
     std::function<int()> m_fnSelected;

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/midimenu/MidiMessageKinds.h"
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CLiveTuningSender.h"
 #include "app/scalewindow/CMappingPage.h"
@@ -112,9 +113,7 @@ CChangeScaleDialog::~CChangeScaleDialog() = default;
 void CChangeScaleDialog::ListChanged()
 {
     if (m_bLive && m_pSender != nullptr)
-        m_pSender->Post(mts::MakeLiveChanges(m_vSentFreq, m_Scales));
-    if (m_bLive)
-        m_vSentFreq = mts::ListFrequencies(m_Scales);
+        m_pSender->SendChanges(m_Scales);
 }
 
 bool CChangeScaleDialog::SendLiveTo(const midi::CMidiPortInfo& Port)
@@ -129,8 +128,15 @@ bool CChangeScaleDialog::SendLiveTo(const midi::CMidiPortInfo& Port)
         m_pLiveStatus->setText(QString::fromStdString(strError));
         return false;
     }
+    // The synthesizer first gets every key, so that it and the list agree.
+    if (!m_pSender->SendWholeList(m_Scales, ChosenMessageKind(), Port.DisplayName(), strError))
+    {
+        m_pSender->Close();
+        m_bLive = false;
+        m_pLiveStatus->setText(QString::fromStdString(strError));
+        return false;
+    }
     m_bLive = true;
-    m_vSentFreq = mts::ListFrequencies(m_Scales);
     m_pLiveStatus->clear();
     return true;
 }

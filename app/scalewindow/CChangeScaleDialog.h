@@ -56,9 +56,10 @@ public:
     void Open();
 
     /// Called after every change of the list: with "Send changes live" on,
-    /// sends the keys that changed to the chosen port, without waiting.
+    /// sends what changed to the chosen port, without waiting.
     void ListChanged();
-    /// Sends the changes from now on to Port; false with the reason shown.
+    /// Sends the whole list to Port in the kind chosen for sending, then the
+    /// changes from now on; false with the reason shown.
     bool SendLiveTo(const midi::CMidiPortInfo& Port);
     /// Stops sending changes.
     void StopLive();
@@ -90,8 +91,6 @@ private:
     const std::list<CScaleDataset>& m_Scales;
     std::unique_ptr<CLiveTuningSender> m_pSender;
     std::vector<midi::CMidiPortInfo> m_vPorts;
-    /// The keys as last sent, to send only those that change.
-    mts::ListKeyFrequencies m_vSentFreq;
     bool m_bLive = false;
     FnIndex m_fnIndex;
     FnExecute m_fnExecute;

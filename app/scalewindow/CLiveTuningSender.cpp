@@ -2,10 +2,14 @@
 
 #include <utility>
 
+#include <QString>
+
+#include "app/midimenu/MidiMessageKinds.h"
+
 namespace quenbar
 {
-CLiveTuningSender::CLiveTuningSender(FnFailed fnFailed, std::string strClientName)
-    : m_fnFailed(std::move(fnFailed)), m_Output(std::move(strClientName))
+CLiveTuningSender::CLiveTuningSender(FnReport fnReport, std::string strClientName)
+    : m_fnReport(std::move(fnReport)), m_Output(std::move(strClientName))
 {
     m_Thread = std::thread([this] { Run(); });
 }
@@ -31,7 +35,7 @@ std::vector<midi::CMidiPortInfo> CLiveTuningSender::ListPorts()
 
 bool CLiveTuningSender::Open(const midi::CMidiPortInfo& Port, std::string& strError)
 {
-    WaitUntilSent();
+    DropQueuedAndWait();
     const std::lock_guard<std::mutex> Lock(m_OutputMutex);
     m_Output.Close();
     return m_Output.Open(Port, strError);
@@ -39,7 +43,7 @@ bool CLiveTuningSender::Open(const midi::CMidiPortInfo& Port, std::string& strEr
 
 void CLiveTuningSender::Close()
 {
-    WaitUntilSent();
+    DropQueuedAndWait();
     const std::lock_guard<std::mutex> Lock(m_OutputMutex);
     m_Output.Close();
 }
@@ -50,15 +54,61 @@ bool CLiveTuningSender::IsOpen()
     return m_Output.IsOpen();
 }
 
-void CLiveTuningSender::Post(std::vector<midi::CMidiBytes> vMessages)
+bool CLiveTuningSender::SendWholeList(const std::list<CScaleDataset>& lstScales,
+                                      mts::EMessageKind eKind, const std::string& strPort,
+                                      std::string& strError)
+{
+    const mts::CPlanOptions Options = ListPlanOptions(eKind, lstScales.size());
+    const mts::CTuningPlan Plan = mts::CTuningPlan::ForList(lstScales, Options);
+    if (!Plan.m_bOk)
+    {
+        strError = Plan.m_strError;
+        return false;
+    }
+    m_eKind = Options.m_eKind;
+    m_vSentFreq = mts::ListFrequencies(lstScales);
+    std::vector<mts::CMidiMessage> vAll = Plan.AllMessages();
+    const std::string strDone =
+        SentReport(Plan.m_vnScaleEnds.size(), vAll.size(), QString::fromStdString(strPort), m_eKind)
+            .toStdString();
+    // One message a batch, so that a port closed meanwhile waits for one
+    // message only.
+    for (std::size_t i = 0; i < vAll.size(); ++i)
+        Post({std::move(vAll[i])}, i + 1 == vAll.size() ? strDone : std::string());
+    return true;
+}
+
+void CLiveTuningSender::SendChanges(const std::list<CScaleDataset>& lstScales)
+{
+    const mts::CMessageResult Changes = mts::MakeLiveChangesAs(m_eKind, m_vSentFreq, lstScales);
+    m_vSentFreq = mts::ListFrequencies(lstScales);
+    if (!Changes.m_bOk)
+    {
+        if (m_fnReport)
+            m_fnReport(Changes.m_strError);
+        return;
+    }
+    Post(Changes.m_lstMessages);
+}
+
+void CLiveTuningSender::Post(std::vector<midi::CMidiBytes> vMessages, std::string strDone)
 {
     if (vMessages.empty())
         return;
     {
         const std::lock_guard<std::mutex> Lock(m_Mutex);
-        m_Queue.push_back(std::move(vMessages));
+        m_Queue.push_back({std::move(vMessages), std::move(strDone)});
     }
     m_Wake.notify_one();
+}
+
+void CLiveTuningSender::DropQueuedAndWait()
+{
+    {
+        const std::lock_guard<std::mutex> Lock(m_Mutex);
+        m_Queue.clear();
+    }
+    WaitUntilSent();
 }
 
 void CLiveTuningSender::WaitUntilSent()
@@ -71,7 +121,7 @@ void CLiveTuningSender::Run()
 {
     for (;;)
     {
-        std::vector<midi::CMidiBytes> vBatch;
+        CBatch Batch;
         {
             std::unique_lock<std::mutex> Lock(m_Mutex);
             m_bBusy = false;
@@ -79,7 +129,7 @@ void CLiveTuningSender::Run()
             m_Wake.wait(Lock, [this] { return m_bStop || !m_Queue.empty(); });
             if (m_bStop)
                 return;
-            vBatch = std::move(m_Queue.front());
+            Batch = std::move(m_Queue.front());
             m_Queue.pop_front();
             m_bBusy = true;
         }
@@ -87,12 +137,14 @@ void CLiveTuningSender::Run()
         bool bSent = false;
         {
             const std::lock_guard<std::mutex> Lock(m_OutputMutex);
-            bSent = m_Output.IsOpen() && m_Output.Send(vBatch, strError);
+            bSent = m_Output.IsOpen() && m_Output.Send(Batch.m_vMessages, strError);
             if (!m_Output.IsOpen())
                 strError = "No MIDI port is open.";
         }
-        if (!bSent && m_fnFailed)
-            m_fnFailed(strError);
+        if (!bSent && m_fnReport)
+            m_fnReport(strError);
+        else if (bSent && !Batch.m_strDone.empty() && m_fnReport)
+            m_fnReport(Batch.m_strDone);
     }
 }
 } // namespace quenbar

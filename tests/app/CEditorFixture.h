@@ -17,6 +17,7 @@
 #include "QtPrinters.h"
 
 #include "CScriptedPrompts.h"
+#include "app/common/CNoSettingsScope.h"
 #include "app/listwindow/CMainDialog.h"
 #include "app/listwindow/CScaleListBox.h"
 #include "tests/support/ScaleFileTexts.h"
@@ -61,6 +62,8 @@ protected:
     /// The list box keeps its lines in step with the collection.
     ::testing::AssertionResult ListMatchesCollection() const;
 
+    // Choices the editor keeps (the kind of MIDI message) start afresh.
+    CNoSettingsScope m_NoSettings;
     CScriptedPrompts m_Prompts;
     std::unique_ptr<CMainDialog> m_pDialog;
     QTemporaryDir m_Dir;

@@ -18,6 +18,8 @@ const char* KindName(EPrompt eKind)
         return "question";
     case EPrompt::Warning:
         return "warning";
+    case EPrompt::Information:
+        return "message";
     case EPrompt::Text:
         return "text box";
     case EPrompt::About:
@@ -105,6 +107,13 @@ void CScriptedPrompts::ShowWarningDetails(QWidget* /*pParent*/, const QString& s
     m_vCalls.push_back({EPrompt::Warning, strText, {}, nullptr, strDetails});
     if (!m_dqAnswers.empty() && m_dqAnswers.front().m_bThrow)
         Next(EPrompt::Warning);
+}
+
+void CScriptedPrompts::ShowInformation(QWidget* /*pParent*/, const QString& strText)
+{
+    m_vCalls.push_back({EPrompt::Information, strText, {}, nullptr, {}});
+    if (!m_dqAnswers.empty() && m_dqAnswers.front().m_bThrow)
+        Next(EPrompt::Information);
 }
 
 bool CScriptedPrompts::AskText(QWidget* /*pParent*/, const QString& strPrompt, QString& strText)

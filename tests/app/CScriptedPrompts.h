@@ -15,6 +15,7 @@ enum class EPrompt
     FileName,
     YesNoCancel,
     Warning,
+    Information,
     Text,
     About
 };
@@ -46,6 +47,7 @@ public:
     void ShowWarning(QWidget* pParent, const QString& strText) override;
     void ShowWarningDetails(QWidget* pParent, const QString& strText,
                             const QString& strDetails) override;
+    void ShowInformation(QWidget* pParent, const QString& strText) override;
     bool AskText(QWidget* pParent, const QString& strPrompt, QString& strText) override;
     void ShowAbout(QWidget* pParent) override;
 

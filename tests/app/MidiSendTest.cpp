@@ -3,6 +3,9 @@
 // and reports of many notes in a box that fits the screen. The port here is
 // the test's own recorder; tests/jack sends to a real JACK port.
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include <QAbstractButton>
@@ -171,24 +174,91 @@ TEST_F(MidiSendTest, ClosingTheWindowStopsTheSendFirst)
     EXPECT_TRUE(m_Prompts.Warnings().isEmpty());
 }
 
+// A port layer that never returns (a JACK server whose lock a killed client
+// left behind): closing the window cancels the send, waits a moment and
+// leaves the thread behind; the window is gone while the send still hangs.
+TEST_F(MidiSendTest, ClosingTheWindowLeavesASendThatHangsBehind)
+{
+    struct CHangingPort
+    {
+        std::mutex m_Mutex;
+        std::condition_variable m_Changed;
+        bool m_bInside = false;
+        bool m_bReleased = false;
+        bool m_bReturned = false;
+    };
+    auto pHang = std::make_shared<CHangingPort>();
+    SetManyScales(3, false);
+    m_pDialog->show();
+    Menu().m_fnOpenPort = [pHang](const midi::CMidiPortInfo&, std::string&)
+    {
+        return [pHang](const mts::CMidiMessage&, std::string&)
+        {
+            std::unique_lock<std::mutex> Lock(pHang->m_Mutex);
+            pHang->m_bInside = true;
+            pHang->m_Changed.notify_all();
+            // Let go after a long while, so that a close that waits for the
+            // send fails the test instead of hanging it.
+            pHang->m_Changed.wait_for(Lock, std::chrono::seconds(30),
+                                      [&] { return pHang->m_bReleased; });
+            pHang->m_bReturned = true;
+            pHang->m_Changed.notify_all();
+            return true;
+        };
+    };
+    midi::CMidiPortInfo Port;
+    Port.m_strName = "hangs:in";
+    Menu().OnSendToPort(Port);
+    {
+        std::unique_lock<std::mutex> Lock(pHang->m_Mutex);
+        ASSERT_TRUE(pHang->m_Changed.wait_for(Lock, std::chrono::seconds(30),
+                                              [&] { return pHang->m_bInside; }));
+    }
+
+    m_pDialog->close();
+    m_pDialog.reset();
+    {
+        const std::lock_guard<std::mutex> Lock(pHang->m_Mutex);
+        EXPECT_FALSE(pHang->m_bReturned) << "the window waited for the send to return";
+        pHang->m_bReleased = true;
+    }
+    pHang->m_Changed.notify_all();
+    // The thread left behind ends by itself, with nothing of the window.
+    std::unique_lock<std::mutex> Lock(pHang->m_Mutex);
+    EXPECT_TRUE(pHang->m_Changed.wait_for(Lock, std::chrono::seconds(30),
+                                          [&] { return pHang->m_bReturned; }));
+    Lock.unlock();
+    QTest::qWait(50);
+    EXPECT_TRUE(m_Prompts.m_vCalls.empty());
+}
+
 TEST_F(MidiSendTest, ManyNotesWaitBehindShowDetails)
 {
     CPromptCall Report;
     ASSERT_TRUE(SendManyNotes(Report));
+    const QString strFirstNote =
+        QStringLiteral("Scale 1 \"Scale 1\": 1 key(s) outside 8.1758 Hz to 13289.75 Hz, "
+                       "clamped to the nearest end.\r\n… and 299 more, listed under "
+                       "\"Show Details…\".");
+    // Beyond 128 scales the dumps carry their bank.
+    mts::CPlanOptions Options;
+    Options.m_eKind = mts::EMessageKind::BANK;
+    const std::size_t nMessages = mts::CTuningPlan::ForList(Scales(), Options).AllMessages().size();
     EXPECT_EQ(Report.m_strText,
-              QStringLiteral("The MIDI tuning is out, with these notes:\r\n\r\n"
-                             "Scale 1 \"Scale 1\": 1 key(s) outside 8.1758 Hz to 13289.75 Hz, "
-                             "clamped to the nearest end.\r\n… and 299 more, listed under "
-                             "\"Show Details…\"."));
+              QStringLiteral("300 scales, %1 messages sent to recorder:in (JACK) as tuning "
+                             "dumps with bank, with these notes:\r\n\r\n")
+                      .arg(nMessages) +
+                  strFirstNote);
     EXPECT_EQ(Report.m_strDetails.count(QStringLiteral("clamped")), 300);
     EXPECT_TRUE(Report.m_strDetails.contains(QStringLiteral("Scale 300 \"Scale 300\"")));
 
-    // The export of the same list reports the same way.
+    // The export of the same list reports the same notes the same way.
     m_Prompts.Answer(EAnswer::Yes);
     m_Prompts.AnswerFile(PathOf(QStringLiteral("all.syx")));
     Menu().OnExportMidiTuning();
     ASSERT_EQ(m_Prompts.CallsOf(EPrompt::Warning).size(), 2u);
-    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::Warning)[1].m_strText, Report.m_strText);
+    EXPECT_EQ(m_Prompts.CallsOf(EPrompt::Warning)[1].m_strText,
+              QStringLiteral("The MIDI tuning is out, with these notes:\r\n\r\n") + strFirstNote);
     EXPECT_EQ(m_Prompts.CallsOf(EPrompt::Warning)[1].m_strDetails, Report.m_strDetails);
 }
 

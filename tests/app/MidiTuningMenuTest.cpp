@@ -49,13 +49,25 @@ TEST_F(MidiTuningMenuTest, ContextMenuOffersBothEntries)
               QStringLiteral("Send to &MIDI port"));
 }
 
+// The entries of the port submenu after the kinds of message.
+QList<QAction*> PortActions(const QMenu* pMenu)
+{
+    QList<QAction*> lstPorts;
+    for (QAction* pAction : pMenu->actions())
+    {
+        if (!pAction->isSeparator() && !pAction->isCheckable())
+            lstPorts << pAction;
+    }
+    return lstPorts;
+}
+
 TEST_F(MidiTuningMenuTest, PortSubmenuListsThePortsOrSaysThereAreNone)
 {
     CMidiTuningMenu& Menu = *m_pDialog->m_pMidiMenu;
     Menu.FillPorts({});
-    ASSERT_EQ(Menu.m_pPortMenu->actions().size(), 1);
-    EXPECT_EQ(Menu.m_pPortMenu->actions()[0]->text(), QStringLiteral("No MIDI output ports"));
-    EXPECT_FALSE(Menu.m_pPortMenu->actions()[0]->isEnabled());
+    ASSERT_EQ(PortActions(Menu.m_pPortMenu).size(), 1);
+    EXPECT_EQ(PortActions(Menu.m_pPortMenu)[0]->text(), QStringLiteral("No MIDI output ports"));
+    EXPECT_FALSE(PortActions(Menu.m_pPortMenu)[0]->isEnabled());
 
     midi::CMidiPortInfo Synth;
     Synth.m_strName = "synth:midi_in";
@@ -63,8 +75,90 @@ TEST_F(MidiTuningMenuTest, PortSubmenuListsThePortsOrSaysThereAreNone)
     Hardware.m_eSystem = midi::EMidiSystem::ALSA;
     Hardware.m_strName = "USB MIDI 1";
     Menu.FillPorts({Synth, Hardware});
-    EXPECT_EQ(ActionTexts(Menu.m_pPortMenu), (QStringList{QStringLiteral("synth:midi_in (JACK)"),
-                                                          QStringLiteral("USB MIDI 1 (ALSA)")}));
+    QStringList lstPorts;
+    for (const QAction* pAction : PortActions(Menu.m_pPortMenu))
+        lstPorts << pAction->text();
+    EXPECT_EQ(lstPorts, (QStringList{QStringLiteral("synth:midi_in (JACK)"),
+                                     QStringLiteral("USB MIDI 1 (ALSA)")}));
+}
+
+// The kind of message is chosen beside the ports, one at a time, and kept:
+// the next time the submenu opens, the next send and the export use it.
+TEST_F(MidiTuningMenuTest, TheKindChosenBesideThePortsIsKeptForSendAndExport)
+{
+    SetScales({"A", "B"}, 0);
+    AlterScale(1, [](CScaleDataset& Dataset) { Dataset.SetChannelAssignment("2"); });
+    CMidiTuningMenu& Menu = *m_pDialog->m_pMidiMenu;
+    midi::CMidiPortInfo Synth;
+    Synth.m_strName = "synth:midi_in";
+    const auto Kinds = [&Menu]
+    {
+        QList<QAction*> lstKinds;
+        for (QAction* pAction : Menu.m_pPortMenu->actions())
+        {
+            if (pAction->isCheckable())
+                lstKinds << pAction;
+        }
+        return lstKinds;
+    };
+    Menu.FillPorts({Synth});
+    QStringList lstTexts;
+    for (const QAction* pAction : Kinds())
+        lstTexts << pAction->text();
+    EXPECT_EQ(lstTexts, (QStringList{QStringLiteral("As &bulk tuning dumps"),
+                                     QStringLiteral("As tuning dumps with ban&k"),
+                                     QStringLiteral("As &single-note changes"),
+                                     QStringLiteral("As &octave tuning, 1 byte"),
+                                     QStringLiteral("As octave tuning, &2 bytes")}));
+    ASSERT_TRUE(Kinds()[0]->isChecked()) << "bulk dumps until another kind is chosen";
+
+    Kinds()[2]->trigger();
+    Menu.FillPorts({Synth});
+    for (int i = 0; i < Kinds().size(); ++i)
+        EXPECT_EQ(Kinds()[i]->isChecked(), i == 2) << i;
+
+    mts::CPlanOptions Notes;
+    Notes.m_eKind = mts::EMessageKind::NOTES;
+    const mts::CTuningPlan Plan = mts::CTuningPlan::ForList(Scales(), Notes);
+    m_Prompts.Answer(EAnswer::Yes);
+    m_Prompts.AnswerFile(PathOf(QStringLiteral("notes.syx")));
+    Menu.OnExportMidiTuning();
+    EXPECT_EQ(Bytes(ReadFileBytes(PathOf(QStringLiteral("notes.syx")))),
+              mts::SysexFileBytes(Plan.m_lstSysex));
+
+    std::vector<mts::CMidiMessage> vReceived;
+    Menu.m_fnOpenPort = [&vReceived](const midi::CMidiPortInfo&, std::string&)
+    {
+        return [&vReceived](const mts::CMidiMessage& Message, std::string&)
+        {
+            vReceived.push_back(Message);
+            return true;
+        };
+    };
+    Menu.m_nMicrosPerByte = 0;
+    Menu.OnSendToPort(Synth);
+    ASSERT_TRUE(QTest::qWaitFor([&Menu] { return !Menu.IsSending(); }, 30000));
+    EXPECT_EQ(vReceived, Plan.AllMessages());
+    // The end of the send is said where the user looks.
+    const std::vector<CPromptCall> vDone = m_Prompts.CallsOf(EPrompt::Information);
+    ASSERT_EQ(vDone.size(), 1u);
+    EXPECT_EQ(vDone[0].m_strText,
+              QStringLiteral("2 scales, %1 messages sent to synth:midi_in (JACK) as single-note "
+                             "changes.")
+                  .arg(Plan.AllMessages().size()));
+    EXPECT_TRUE(m_Prompts.Warnings().isEmpty()) << m_Prompts.Warnings().join('|').toStdString();
+
+    // A kind the list cannot go in says why, and sends nothing.
+    Kinds()[4]->trigger();
+    AlterScale(0, [](CScaleDataset& Dataset) { Dataset.m_vdFreq[64] *= 1.01; });
+    vReceived.clear();
+    Menu.OnSendToPort(Synth);
+    EXPECT_FALSE(Menu.IsSending());
+    EXPECT_TRUE(vReceived.empty());
+    ASSERT_EQ(m_Prompts.Warnings().size(), 1);
+    EXPECT_TRUE(m_Prompts.Warnings()[0].startsWith(
+        QStringLiteral("The MIDI tuning could not be sent:\r\n\r\nScale 1 \"A\": ")))
+        << m_Prompts.Warnings()[0].toStdString();
 }
 
 TEST_F(MidiTuningMenuTest, ExportsTheListOrTheSelectedScale)

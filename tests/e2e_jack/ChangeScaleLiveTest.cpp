@@ -1,18 +1,22 @@
-// "Send changes live": after an edit, real-time single-note tuning changes of
-// just the changed keys reach a MIDI port of a JACK server of the test's own,
-// on the tuning program of the edited scale.
+// "Send changes live" with single-note changes chosen: first every key of
+// every scale with the channel selects, then after an edit real-time
+// single-note tuning changes of just the changed keys reach a MIDI port of a
+// JACK server of the test's own, on the tuning program of the edited scale.
 
 #include <cmath>
 #include <set>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 
 #include "CEditorFixture.h"
 #include "CJackMidiClient.h"
 #include "CJackServerFixture.h"
+#include "app/midimenu/MidiMessageKinds.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
+#include "app/scalewindow/CLiveTuningSender.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "generate/CScaleRecipe.h"
 #include "generate/CScaleShape.h"
@@ -71,8 +75,37 @@ TEST_F(ChangeScaleLiveTest, AnEditedDegreeSendsJustItsKeysOnTheScalesProgram)
             optPort = Port;
     }
     ASSERT_TRUE(optPort.has_value()) << "the receiver's port is not listed";
+    ChooseMessageKind(mts::EMessageKind::NOTES);
     ASSERT_TRUE(pChange->SendLiveTo(*optPort));
     ASSERT_NE(pChange->LiveSender(), nullptr);
+
+    // Every key of both scales first, each on its program, and the selects.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [pChange] { return pChange->m_pLiveStatus->text().startsWith(QStringLiteral("2 scales")); },
+        20000))
+        << pChange->m_pLiveStatus->text().toStdString();
+    pChange->LiveSender()->WaitUntilSent();
+    const std::size_t nWhole = m_Receiver.Received().size();
+    const mts::CDecodeResult Whole = mts::DecodeMidiStream(m_Receiver.Received());
+    ASSERT_TRUE(Whole.m_bOk) << Whole.m_strError;
+    std::set<std::pair<int, int>> setKeys;
+    std::set<std::pair<int, int>> setSelects;
+    for (const mts::CDecodedMessage& Message : Whole.m_lstMessages)
+    {
+        if (Message.m_eKind == mts::EDecodedKind::PROGRAM_SELECT)
+            setSelects.insert({Message.m_nChannel, Message.m_nValue});
+        for (const auto& [nKey, dFreq] : Message.m_lstKeys)
+        {
+            setKeys.insert({Message.m_nProgram, nKey});
+            // Keys beyond the reach of the messages arrive at its ends.
+            const double dWant = mts::DecodeFrequency(mts::EncodeFrequency(
+                mts::KeyFrequencies(Scale(Message.m_nProgram))[static_cast<std::size_t>(nKey)]));
+            EXPECT_NEAR(1200.0 * std::log2(dFreq / dWant), 0.0, 0.01)
+                << "program " << Message.m_nProgram << ", key " << nKey;
+        }
+    }
+    EXPECT_EQ(setKeys.size(), 2u * NOTE_COUNT);
+    EXPECT_EQ(setSelects, (std::set<std::pair<int, int>>{{1, 0}, {2, 1}}));
 
     const auto adBefore = mts::KeyFrequencies(Scale(1));
     ASSERT_TRUE(pChange->m_pDegrees->SetDegree(4, QStringLiteral("680.0")));
@@ -90,11 +123,13 @@ TEST_F(ChangeScaleLiveTest, AnEditedDegreeSendsJustItsKeysOnTheScalesProgram)
     }
     ASSERT_GE(setWanted.size(), 10u);
     // Each key takes four bytes; the head and end eight more.
-    const std::size_t nBytes = setWanted.size() * 4 + 8;
+    const std::size_t nBytes = nWhole + setWanted.size() * 4 + 8;
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_Receiver.Received().size() >= nBytes; }, 20000))
         << m_Receiver.Received().size() << " bytes received";
 
-    const mts::CDecodeResult Decoded = mts::DecodeMidiStream(m_Receiver.Received());
+    const std::vector<std::uint8_t> All = m_Receiver.Received();
+    const mts::CDecodeResult Decoded =
+        mts::DecodeMidiStream(std::vector<std::uint8_t>(All.begin() + nWhole, All.end()));
     std::set<int> setSent;
     for (const mts::CDecodedMessage& Message : Decoded.m_lstMessages)
     {

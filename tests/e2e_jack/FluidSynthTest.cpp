@@ -4,17 +4,13 @@
 // compared with the same note played before the tunings arrived, so the
 // sample's own detune drops out.
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <span>
-#include <thread>
 
 #include <gtest/gtest.h>
 
-#include "CJackRecorder.h"
+#include "CFluidSynthRig.h"
 #include "CJackToolFixture.h"
-#include "PitchMeter.h"
 #include "generate/CScaleShape.h"
 #include "generate/ScaleChanges.h"
 #include "mts/FrequencyData.h"
@@ -27,100 +23,25 @@ namespace
 {
 using tool::test::DataPath;
 
-constexpr char SOUNDFONT[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // FluidSynth renders pitch to about one cent.
 constexpr double TOLERANCE_CENTS = 2.0;
-// General MIDI program 17, drawbar organ: a steady tone without vibrato.
-constexpr std::uint8_t ORGAN = 16;
 
 class FluidSynthTest : public CJackToolFixture
 {
 protected:
     void TearDown() override
     {
-        m_Recorder.Close();
-        m_Synth.Stop();
+        m_Rig.Stop();
         CJackToolFixture::TearDown();
     }
 
-    // Holds the note while the recorder takes a whole second of its steady
-    // part (after the first quarter second); its pitch, 0 when there is none.
+    std::string StartSynth() { return m_Rig.Start(m_Scratch.Path("fluidsynth.log")); }
     double RecordNote(int nChannel, int nKey, const std::string& strName)
     {
-        const auto nStatus = static_cast<std::uint8_t>(nChannel - 1);
-        m_Client.Send(
-            {static_cast<std::uint8_t>(0x90 | nStatus), static_cast<std::uint8_t>(nKey), 100});
-        EXPECT_TRUE(m_Client.WaitUntilSent()) << strName << ": the note-on did not leave";
-        m_Recorder.Restart();
-        const bool bWhole = m_Recorder.WaitForWholeStretch(SKIP, LENGTH);
-        m_Client.Send(
-            {static_cast<std::uint8_t>(0x80 | nStatus), static_cast<std::uint8_t>(nKey), 0});
-        EXPECT_TRUE(m_Client.WaitUntilSent()) << strName << ": the note-off did not leave";
-        EXPECT_TRUE(bWhole) << strName << ": no whole second in the recording";
-        const CRecording Recording = m_Recorder.Recording();
-        const auto [nFrom, nTo] = Recording.WholeStretch(SKIP, LENGTH);
-        if (nTo == 0)
-            return 0.0;
-        const double dPitch =
-            MeasurePitch(std::span<const float>(Recording.m_vfSamples).subspan(nFrom, nTo - nFrom),
-                         JACK_SAMPLE_RATE);
-        EXPECT_GT(dPitch, 0.0) << strName << ": no steady pitch in the recording";
-        return dPitch;
+        return m_Rig.RecordNote(nChannel, nKey, strName);
     }
 
-    // Starts FluidSynth with an organ on channels 1 and 2, its MIDI input
-    // connected to the test's client; the name of that input.
-    std::string StartSynth()
-    {
-        std::vector<std::string> vstrMidiIn;
-        if (!m_Synth.Start({"fluidsynth", "-a", "jack", "-m", "jack", "-g", "1.0", "-R", "0", "-C",
-                            "0", "-o", "synth.sample-rate=48000", SOUNDFONT},
-                           m_Scratch.Path("fluidsynth.log"), true))
-        {
-            ADD_FAILURE() << "cannot start fluidsynth (packages fluidsynth, timgm6mb-soundfont)";
-            return std::string();
-        }
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < Deadline &&
-               (vstrMidiIn.empty() || m_vstrAudio.size() < 2))
-        {
-            if (!m_Synth.IsRunning())
-            {
-                ADD_FAILURE() << "fluidsynth ended:\n" << m_Synth.Log();
-                return std::string();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            vstrMidiIn = m_Client.FindPorts("fluidsynth", true, true);
-            m_vstrAudio = m_Client.FindPorts("fluidsynth", false, false);
-        }
-        if (vstrMidiIn.size() != 1 || m_vstrAudio.size() < 2)
-        {
-            ADD_FAILURE() << "fluidsynth shows no MIDI input or no stereo output:\n"
-                          << m_Synth.Log();
-            return std::string();
-        }
-        m_vstrAudio.resize(2);
-        if (!m_Recorder.OpenPorts("quenbar-recorder", m_vstrAudio))
-        {
-            ADD_FAILURE() << m_Recorder.Error();
-            return std::string();
-        }
-        if (!m_Client.Connect(m_Client.OutputPort(), vstrMidiIn[0]) ||
-            !m_Client.WaitUntilConnected())
-        {
-            ADD_FAILURE() << "cannot connect to fluidsynth";
-            return std::string();
-        }
-        m_Client.Send({0xC0, ORGAN});
-        m_Client.Send({0xC1, ORGAN});
-        return vstrMidiIn[0];
-    }
-
-    static constexpr std::size_t SKIP = JACK_SAMPLE_RATE / 4;
-    static constexpr std::size_t LENGTH = JACK_SAMPLE_RATE;
-    CJackRecorder m_Recorder{10 * JACK_SAMPLE_RATE};
-    CChildProcess m_Synth;
-    std::vector<std::string> m_vstrAudio;
+    CFluidSynthRig m_Rig{m_Client};
 };
 
 TEST_F(FluidSynthTest, TwoScalesOnTwoChannelsSoundAtTheirPitch)

@@ -59,6 +59,23 @@ bool CChildProcess::Start(const std::vector<std::string>& vstrArgv, const std::s
     return true;
 }
 
+bool CChildProcess::WriteInput(const std::string& strText)
+{
+    // A program that ended would answer the write with SIGPIPE.
+    if (!IsRunning())
+        return false;
+    std::size_t nDone = 0;
+    while (m_nStdinFd >= 0 && nDone < strText.size())
+    {
+        const ssize_t nWritten =
+            ::write(m_nStdinFd, strText.data() + nDone, strText.size() - nDone);
+        if (nWritten <= 0)
+            return false;
+        nDone += static_cast<std::size_t>(nWritten);
+    }
+    return m_nStdinFd >= 0;
+}
+
 bool CChildProcess::IsRunning()
 {
     if (m_nPid <= 0 || m_bEnded)

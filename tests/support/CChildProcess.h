@@ -23,6 +23,9 @@ public:
     /// it cannot start.
     bool Start(const std::vector<std::string>& vstrArgv, const std::string& strLogPath,
                bool bStdinPipe = false);
+    /// Writes strText to the standard input pipe of a program started with
+    /// one; false when there is none or the program no longer reads it.
+    bool WriteInput(const std::string& strText);
     /// True while it runs; reaps it once it has ended.
     bool IsRunning();
     /// Waits up to dSeconds for it to end; true with its exit status when it did.
