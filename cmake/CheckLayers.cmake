@@ -8,11 +8,13 @@
 #   1  scale                   the dataset record, tuning arithmetic, channels
 #   2  tunfile, mts, sound     the tuning file; MIDI tuning messages; the synth
 #   3  scala, midi, audio      Scala files; MIDI ports and audio output (on jack)
-#   4  scalefile, generate     the front door for scale files; making and
-#                              changing scales (on scala)
+#   4  generate                making and changing scales (on scala)
 #      retune                  the retuner (on the synth's tables and mts)
-#   5  document                the list of scales and its commands
-#   6  app, tools              the editor and the command-line tool
+#   5  scalefile               the front door for scale files (on generate,
+#                              for the exact ratios of the exports)
+#      analysis                the structure of a scale (on generate)
+#   6  document                the list of scales and its commands
+#   7  app, tools              the editor and the command-line tool
 #   9  tests, bench, fuzz      may include anything
 # A folder of code that is missing here is a fault too, so that a new folder
 # is placed on purpose. Only app, tools and level 9 may include a Qt header.
@@ -33,16 +35,17 @@ set(QUENBAR_LAYER_sound 2)
 set(QUENBAR_LAYER_scala 3)
 set(QUENBAR_LAYER_midi 3)
 set(QUENBAR_LAYER_audio 3)
-set(QUENBAR_LAYER_scalefile 4)
 set(QUENBAR_LAYER_generate 4)
 set(QUENBAR_LAYER_retune 4)
-set(QUENBAR_LAYER_document 5)
-set(QUENBAR_LAYER_app 6)
-set(QUENBAR_LAYER_tools 6)
+set(QUENBAR_LAYER_scalefile 5)
+set(QUENBAR_LAYER_analysis 5)
+set(QUENBAR_LAYER_document 6)
+set(QUENBAR_LAYER_app 7)
+set(QUENBAR_LAYER_tools 7)
 set(QUENBAR_LAYER_tests 9)
 set(QUENBAR_LAYER_bench 9)
 set(QUENBAR_LAYER_fuzz 9)
-set(QUENBAR_LAYER_QT 6)
+set(QUENBAR_LAYER_QT 7)
 
 function(layer_of folder out)
     if(DEFINED QUENBAR_LAYER_${folder})
