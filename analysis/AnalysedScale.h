@@ -4,37 +4,20 @@
 // the ratio its cents were made from (a Scala scale's "5/4" comes back from
 // the keys as 386.3137... cents and is known again as 5/4).
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "generate/CPeriodicScale.h"
+#include "generate/RecoveredRatio.h"
 
 namespace quenbar
 {
 class CScaleDataset;
 
-/// How near a degree's cents must lie to a ratio to be taken for it: far below
-/// what the keys of a tuning file keep, far above the rounding of the cents of
-/// a ratio computed through frequencies.
-inline constexpr double RATIO_RECOVERY_CENTS = 1e-7;
-/// The largest product of numerator and denominator a ratio is known again
-/// by (2^26): 6561/4096 is, 19683/16384 is not. Larger ones would match the
-/// cents of tempered degrees by chance.
-inline constexpr std::int64_t RATIO_RECOVERY_MAX_PRODUCT = std::int64_t{1} << 26;
 /// Degrees up to which the matrix and the modes are made (N x N entries).
 inline constexpr int MAX_ANALYSED_DEGREES = 128;
 /// Step sizes closer than this are one size; the keys of a tuning file keep
 /// degrees to about 1e-4 cents.
 inline constexpr double SAME_STEP_CENTS = 1e-3;
-
-/// The ratio whose cents lie within RATIO_RECOVERY_CENTS of dCents, among the
-/// simple ones (see RATIO_RECOVERY_MAX_PRODUCT); nothing when there is none.
-std::optional<CInterval> RecoverRatio(double dCents);
-
-/// Each degree without a ratio given the one its cents were made from, where
-/// RecoverRatio finds one.
-CPeriodicScale WithRecoveredRatios(const CPeriodicScale& Scale);
 
 /// The dataset's scale (CScaleShape::FromDataset) with its ratios recovered.
 CPeriodicScale AnalysedScale(const CScaleDataset& Dataset);
