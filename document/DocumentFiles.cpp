@@ -86,8 +86,10 @@ CFileWrite ExportScaleFile(const CScaleDocument& Document, int nIndex, const std
     // path), stands in.
     Options.m_strSource =
         pDataset->m_strFilename.empty() ? pDataset->m_strName : pDataset->m_strFilename;
-    const EScaleFileKind eKind =
-        ScaleFileKindOf(strPath) == EScaleFileKind::SCL ? EScaleFileKind::SCL : EScaleFileKind::TUN;
+    // A Scala pair, an Ableton scale or a table of keys by their names; any
+    // other name is a tuning file.
+    const EScaleFileKind eNamed = ScaleFileKindOf(strPath);
+    const EScaleFileKind eKind = IsOneScaleKind(eNamed) ? eNamed : EScaleFileKind::TUN;
     const CScaleFileWriteResult Result = WriteScaleFile(strPath, eKind, lstOne, Options);
     Write.m_bOk = Result.m_bOk;
     Write.m_strError = Result.m_strError;

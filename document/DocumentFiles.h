@@ -55,7 +55,8 @@ CFileChange OpenListFile(const CScaleDocument& Document, const std::string& strP
 /// multiple-scale file is appended as OpenListFile does, any other file is
 /// added as AddScaleFile does.
 CFileChange AddOutsideFile(const CScaleDocument& Document, const std::string& strPath);
-/// Writes scale nIndex as a Scala scale with its mapping (".scl") or else as
-/// a tuning file with every format generation.
+/// Writes scale nIndex as a Scala scale with its mapping (".scl"), an Ableton
+/// Live scale (".ascl"), a table of its keys (".txt") or else as a tuning
+/// file with every format generation.
 CFileWrite ExportScaleFile(const CScaleDocument& Document, int nIndex, const std::string& strPath);
 } // namespace quenbar

@@ -5,6 +5,8 @@
 #include "mts/CTuningPlan.h"
 #include "mts/MidiFiles.h"
 #include "scala/Scala.h"
+#include "scalefile/CAbletonScaleExport.h"
+#include "scalefile/KeyTableText.h"
 
 namespace quenbar
 {
@@ -85,6 +87,32 @@ CScaleFileWriteResult WriteScala(const std::string& strPath, const CScaleDataset
     return Finished(std::move(Result), bOk, Export.m_Error.GetError());
 }
 
+CScaleFileWriteResult WriteAbleton(const std::string& strPath, const CScaleDataset& Dataset,
+                                   const CScaleFileWriteOptions& Options)
+{
+    CAbletonScaleExport Export;
+    const bool bOk = Export.WriteFile(Dataset, Options.m_strSource, strPath);
+    CScaleFileWriteResult Result;
+    if (!Export.m_vnLostKeys.empty())
+        Result.m_vstrNotes.push_back(Export.LostKeysText());
+    if (bOk)
+    {
+        Result.m_nScales = 1;
+        Result.m_nDegrees = Export.m_nDegrees;
+    }
+    return Finished(std::move(Result), bOk, Export.m_Error.GetError());
+}
+
+CScaleFileWriteResult WriteKeyTable(const std::string& strPath, const CScaleDataset& Dataset,
+                                    const CScaleFileWriteOptions& Options)
+{
+    std::string strError;
+    const bool bOk = WriteKeyTableFile(Dataset, Options.m_strSource, strPath, strError);
+    CScaleFileWriteResult Result;
+    Result.m_nScales = bOk ? 1 : 0;
+    return Finished(std::move(Result), bOk, strError);
+}
+
 CScaleFileWriteResult WriteMsf(const std::string& strPath, std::list<CScaleDataset>& lstScales,
                                const CScaleFileWriteOptions& Options)
 {
@@ -125,11 +153,17 @@ CScaleFileWriteResult WriteScaleFile(const std::string& strPath, EScaleFileKind 
         return WriteMsf(strPath, lstScales, Options);
     case EScaleFileKind::TUN:
     case EScaleFileKind::SCL:
+    case EScaleFileKind::ASCL:
+    case EScaleFileKind::TXT:
     {
         std::string strError;
         CScaleDataset* pDataset = ChosenScale(lstScales, Options, strError);
         if (pDataset == nullptr)
             return Failed(strError);
+        if (eKind == EScaleFileKind::ASCL)
+            return WriteAbleton(strPath, *pDataset, Options);
+        if (eKind == EScaleFileKind::TXT)
+            return WriteKeyTable(strPath, *pDataset, Options);
         return eKind == EScaleFileKind::TUN ? WriteTun(strPath, *pDataset, Options)
                                             : WriteScala(strPath, *pDataset, Options);
     }

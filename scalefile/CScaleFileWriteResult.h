@@ -37,7 +37,7 @@ public:
     std::size_t m_nScales = 0;
 
     /// .scl: the mapping saved beside the scale, the degrees of the scale and
-    /// its period in keys (0 when the keys have none).
+    /// its period in keys (0 when the keys have none); .ascl: the degrees.
     std::string m_strMappingPath;
     int m_nDegrees = 0;
     int m_nPeriod = 0;
@@ -49,7 +49,8 @@ public:
 
 /// Writes scales of lstScales to strPath as eKind: every scale into an .msf
 /// file; the scale of Options.m_nIndex (or the list's only one) into a .tun
-/// file, or into a Scala scale with its mapping beside it; the tuning messages
+/// file, or into a Scala scale with its mapping beside it, an Ableton Live
+/// scale (.ascl) or a table of its keys (.txt); the tuning messages
 /// of the list, or of the scale of Options.m_nIndex, into a .syx or .mid file.
 /// The datasets' own error texts are left as their writers leave them; the
 /// list is otherwise unchanged.

@@ -10,12 +10,14 @@ namespace quenbar
 {
 namespace
 {
-constexpr std::array<std::pair<EScaleFileKind, std::string_view>, 5> NAMES = {{
+constexpr std::array<std::pair<EScaleFileKind, std::string_view>, 7> NAMES = {{
     {EScaleFileKind::TUN, "tun"},
     {EScaleFileKind::MSF, "msf"},
     {EScaleFileKind::SCL, "scl"},
     {EScaleFileKind::SYX, "syx"},
     {EScaleFileKind::MID, "mid"},
+    {EScaleFileKind::ASCL, "ascl"},
+    {EScaleFileKind::TXT, "txt"},
 }};
 } // namespace
 
@@ -67,5 +69,11 @@ bool IsScaleKind(EScaleFileKind eKind)
 {
     return eKind == EScaleFileKind::TUN || eKind == EScaleFileKind::MSF ||
            eKind == EScaleFileKind::SCL;
+}
+
+bool IsOneScaleKind(EScaleFileKind eKind)
+{
+    return eKind == EScaleFileKind::TUN || eKind == EScaleFileKind::SCL ||
+           eKind == EScaleFileKind::ASCL || eKind == EScaleFileKind::TXT;
 }
 } // namespace quenbar

@@ -22,8 +22,11 @@ const CFileBox& ExportScaleFileBox()
         true,
         QStringLiteral("tun"),
         {QStringLiteral("Orvelia tuning files (*.tun)"),
-         QStringLiteral("Scala scale and mapping (*.scl)"), QStringLiteral("All files (*.*)")},
-        {QStringLiteral("*.tun"), QStringLiteral("*.scl"), QStringLiteral("*.*")}};
+         QStringLiteral("Scala scale and mapping (*.scl)"),
+         QStringLiteral("Ableton Live scales (*.ascl)"),
+         QStringLiteral("Tables of the 128 keys (*.txt)"), QStringLiteral("All files (*.*)")},
+        {QStringLiteral("*.tun"), QStringLiteral("*.scl"), QStringLiteral("*.ascl"),
+         QStringLiteral("*.txt"), QStringLiteral("*.*")}};
     return Box;
 }
 

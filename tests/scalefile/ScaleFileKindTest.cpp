@@ -1,5 +1,7 @@
 // The kind of a file from its name alone.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "scalefile/ScaleFileKind.h"
@@ -44,7 +46,9 @@ TEST(ScaleFileKindTest, KindsFromNames)
         {"a.tunx.bak", UNKNOWN},
         // Other names and no suffix.
         {"a.kbm", UNKNOWN},
-        {"a.txt", UNKNOWN},
+        {"a.txt", TXT},
+        {"a.ASCL", ASCL},
+        {"a.ascl.bak", UNKNOWN},
         {"tun", UNKNOWN},
         {"msf", UNKNOWN},
         {"", UNKNOWN},
@@ -71,7 +75,7 @@ TEST(ScaleFileKindTest, KindsFromNames)
 TEST(ScaleFileKindTest, NamesOfKindsGoBothWays)
 {
     using enum EScaleFileKind;
-    for (const EScaleFileKind eKind : {TUN, MSF, SCL, SYX, MID})
+    for (const EScaleFileKind eKind : {TUN, MSF, SCL, SYX, MID, ASCL, TXT})
     {
         EXPECT_EQ(ScaleFileKindFromName(ScaleFileKindName(eKind)), eKind);
         EXPECT_TRUE(KindIs(("x." + ScaleFileKindName(eKind)).c_str(), eKind));
@@ -84,10 +88,15 @@ TEST(ScaleFileKindTest, NamesOfKindsGoBothWays)
 TEST(ScaleFileKindTest, OnlyFilesOfScalesAreRead)
 {
     using enum EScaleFileKind;
-    const std::pair<EScaleFileKind, bool> Cases[] = {{TUN, true},  {MSF, true},  {SCL, true},
-                                                     {SYX, false}, {MID, false}, {UNKNOWN, false}};
-    for (const auto& [eKind, bScales] : Cases)
+    // Read, and written as a file of one scale.
+    const std::tuple<EScaleFileKind, bool, bool> Cases[] = {
+        {TUN, true, true},   {MSF, true, false},  {SCL, true, true},  {SYX, false, false},
+        {MID, false, false}, {ASCL, false, true}, {TXT, false, true}, {UNKNOWN, false, false}};
+    for (const auto& [eKind, bScales, bOne] : Cases)
+    {
         EXPECT_EQ(IsScaleKind(eKind), bScales) << ScaleFileKindName(eKind);
+        EXPECT_EQ(IsOneScaleKind(eKind), bOne) << ScaleFileKindName(eKind);
+    }
 }
 } // namespace
 } // namespace quenbar::test
