@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "AnalyzeCommand.h"
 #include "GenerateCommands.h"
 #include "ModifyCommand.h"
 #include "MtsCommand.h"
@@ -76,8 +77,11 @@ int main(int argc, char** argv)
     CLI::App* pConvert = App.add_subcommand(
         "convert", "Read every input in order; write all their scales to an .msf output, or "
                    "one of them to a .tun output, or to a Scala scale (.scl) with its keyboard "
-                   "mapping beside it (same name, .kbm)");
-    pConvert->add_option("-o,--output", Convert.m_strOutput, "Output file, .msf, .tun or .scl")
+                   "mapping beside it (same name, .kbm), an Ableton Live scale (.ascl) or a "
+                   "table of its 128 keys (.txt)");
+    pConvert
+        ->add_option("-o,--output", Convert.m_strOutput,
+                     "Output file, .msf, .tun, .scl, .ascl or .txt")
         ->required()
         ->type_name("OUT");
     pConvert->add_option("IN", Convert.m_vstrInputs, "Input files")->required();
@@ -142,6 +146,9 @@ int main(int argc, char** argv)
     CLI::App* pNew = AddNewCommand(App, New);
     CLayoutOptions Layout;
     CLI::App* pLayout = AddLayoutCommand(App, Layout, Common);
+
+    CAnalyzeOptions Analyze;
+    CLI::App* pAnalyze = AddAnalyzeCommand(App, Analyze, Common);
 
     CModifyOptions Modify;
     CLI::App* pModify = App.add_subcommand(
@@ -210,6 +217,8 @@ int main(int argc, char** argv)
         return RunNew(New, std::cout, std::cerr);
     if (pLayout->parsed())
         return RunLayout(Layout, Common, std::cout, std::cerr);
+    if (pAnalyze->parsed())
+        return RunAnalyze(Analyze, Common, std::cout, std::cerr);
     if (pModify->parsed())
         return RunModify(Modify, Common, std::cout, std::cerr);
     if (pRetune->parsed())

@@ -32,6 +32,8 @@ std::string ScaleCount(std::size_t nCount)
 std::string WrittenText(EFileKind eKind, const CScaleFileWriteResult& Written)
 {
     std::string strText = ScaleCount(Written.m_nScales) + " written";
+    if (eKind == EFileKind::ASCL)
+        return strText + " as " + std::to_string(Written.m_nDegrees) + " degree(s)";
     if (eKind != EFileKind::SCL)
         return strText;
     strText += " as " + std::to_string(Written.m_nDegrees) + " degree(s), ";
@@ -102,11 +104,14 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
                std::ostream& Err)
 {
     // Everything the command line alone decides is checked before any file is read.
-    const EFileKind eOutKind = KindFromPath(Convert.m_strOutput);
+    // Besides the kinds it reads, convert writes Ableton scales and key tables.
+    const EFileKind eWritten = ScaleFileKindOf(Convert.m_strOutput);
+    const EFileKind eOutKind =
+        IsScaleKind(eWritten) || IsOneScaleKind(eWritten) ? eWritten : EFileKind::UNKNOWN;
     if (eOutKind == EFileKind::UNKNOWN)
         return UsageError(Err, Convert.m_strOutput +
                                    ": cannot tell the kind of output from its name; end it in "
-                                   ".tun, .msf or .scl");
+                                   ".tun, .msf, .scl, .ascl or .txt");
     if (Convert.m_nIndex != 0 && eOutKind == EFileKind::MSF)
         return UsageError(Err, "--index selects the scale of a .tun output; an .msf output "
                                "receives all scales");
@@ -169,11 +174,11 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
     CScaleFileWriteOptions Options;
     Options.m_nLowVersion = nLowVersion;
     Options.m_nHighVersion = nHighVersion;
-    if (eOutKind == EFileKind::TUN || eOutKind == EFileKind::SCL)
+    if (IsOneScaleKind(eOutKind))
     {
-        const char* pszKind = eOutKind == EFileKind::TUN ? ".tun" : ".scl";
+        const std::string strKind = "." + ScaleFileKindName(eOutKind);
         if (Convert.m_nIndex == 0 && nCount != 1)
-            return UsageError(Err, "the inputs hold " + ScaleCount(nCount) + "; a " + pszKind +
+            return UsageError(Err, "the inputs hold " + ScaleCount(nCount) + "; a " + strKind +
                                        " file takes one, choose it with --index N");
         const int nIndex = Convert.m_nIndex == 0 ? 1 : Convert.m_nIndex;
         if (nIndex > nCount)

@@ -71,7 +71,7 @@ TEST(ToolCommandLineTest, UsageErrorsExitWithTwo)
          "the inputs hold 2 scale(s); a .scl file takes one, choose it with --index N"},
         {{"convert", "-o", Dir.Path("out.scl"), "--index", "3", strTwo},
          "--index 3: the inputs hold 2"},
-        {{"convert", "-o", Dir.Path("out.txt"), strTun},
+        {{"convert", "-o", Dir.Path("out.kbm"), strTun},
          "cannot tell the kind of output from its name"},
         {{"convert", "-o", strOut, "--index", "0", strTun}, "--index"},
         {{"convert", "-o", strOut, "--index", "x", strTun}, "--index"},

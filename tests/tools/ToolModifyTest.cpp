@@ -256,7 +256,7 @@ TEST(ToolModifyTest, KindsOfFilesThatCannotBeTold)
 {
     const CScratchDir Dir;
     const CToolRun Output = RunTool(
-        {"modify", DataPath("scala/just-major.scl"), "--rotate", "1", "-o", Dir.Path("out.txt")});
+        {"modify", DataPath("scala/just-major.scl"), "--rotate", "1", "-o", Dir.Path("out.kbm")});
     EXPECT_EQ(Output.m_nExit, 2);
     EXPECT_TRUE(Contains(Output.m_strErr, "cannot tell the kind of output from its name"));
     const CToolRun Input = RunTool(

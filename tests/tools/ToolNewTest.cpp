@@ -203,7 +203,7 @@ TEST(ToolNewTest, BadValuesStopBeforeAnythingIsWritten)
     EXPECT_TRUE(Refuses({"new", "equal", "12", "--reference-key", "200", "--base-freq", "440"},
                         "--reference-key 200 is no key"));
     const CScratchDir Dir;
-    const CToolRun Run = RunTool({"new", "equal", "12", "-o", Dir.Path("out.txt")});
+    const CToolRun Run = RunTool({"new", "equal", "12", "-o", Dir.Path("out.kbm")});
     EXPECT_EQ(Run.m_nExit, 2);
     EXPECT_NE(Run.m_strErr.find("cannot tell the kind of output from its name"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(Dir.m_Path));
