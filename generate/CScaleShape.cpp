@@ -129,6 +129,25 @@ CScaleRecipe CScaleShape::ToRecipe(const std::string& strName) const
     return Recipe;
 }
 
+std::optional<CScalaDegrees> CScaleShape::ToScalaDegrees() const
+{
+    if (!m_bPeriodic)
+        return std::nullopt;
+    CScalaDegrees Degrees;
+    Degrees.m_nBaseKey = m_Placement.m_nBaseKey;
+    Degrees.m_dBaseFreq = m_Placement.m_dBaseFreq;
+    Degrees.m_vDegrees.reserve(m_Scale.m_vDegrees.size());
+    for (const CInterval& Interval : m_Scale.m_vDegrees)
+    {
+        CScalaDegrees::CDegree Degree;
+        Degree.m_dCents = Interval.m_dCents;
+        Degree.m_nNumerator = Interval.m_nNumerator;
+        Degree.m_nDenominator = Interval.m_nDenominator;
+        Degrees.m_vDegrees.push_back(Degree);
+    }
+    return Degrees;
+}
+
 CScaleShape CScaleShape::FromDataset(const CScaleDataset& Dataset)
 {
     if (std::optional<CScaleShape> FromItsRecipe = FromRecipe(Dataset))

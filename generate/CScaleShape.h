@@ -14,6 +14,7 @@
 #include "generate/CPeriodicScale.h"
 #include "generate/CScalePlacement.h"
 #include "generate/CScaleRecipe.h"
+#include "scala/CScalaDegrees.h"
 
 namespace quenbar
 {
@@ -44,6 +45,11 @@ public:
     /// The recipe that makes this shape again: its degrees as a list of
     /// intervals (ratios where they are exact), its placement, the name given.
     CScaleRecipe ToRecipe(const std::string& strName) const;
+    /// The degrees and placement as the Scala export takes them, so that a
+    /// scale written as a Scala file shows the period a musician knows (13
+    /// degrees of 3/1, 12 degrees of an octave) where the pair allows it;
+    /// nothing for keys that repeat by no period.
+    std::optional<CScalaDegrees> ToScalaDegrees() const;
 
     /// False for keys that repeat by no period (127 degrees above key 0).
     bool IsPeriodic() const { return m_bPeriodic; }

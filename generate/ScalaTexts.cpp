@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
+#include "generate/CScaleShape.h"
 #include "generate/KeyRetuning.h"
 #include "scala/CKeyboardMapping.h"
 #include "scala/CScalaExport.h"
@@ -33,7 +35,8 @@ bool MakeScalaTexts(const CScaleDataset& Dataset, const std::string& strSource,
                     std::string& strScale, std::string& strMapping, std::string& strError)
 {
     CScalaExport Export;
-    if (!Export.Build(Dataset, strSource))
+    const std::optional<CScalaDegrees> Degrees = CScaleShape::FromDataset(Dataset).ToScalaDegrees();
+    if (!Export.Build(Dataset, strSource, Degrees ? &*Degrees : nullptr))
     {
         strError = Export.m_Error.GetError();
         return false;

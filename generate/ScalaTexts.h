@@ -10,7 +10,8 @@
 namespace quenbar
 {
 /// The two texts CScalaExport builds: one period of the keys as they sound,
-/// played key for key. strSource names where the scale came from, for a
+/// in the form the Scale window shows it (CScaleShape) where the texts give
+/// every key back with it, played key for key. strSource names where the scale came from, for a
 /// comment line. False, with the reason in strError, when a key has no
 /// finite positive frequency.
 bool MakeScalaTexts(const CScaleDataset& Dataset, const std::string& strSource,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 
 #include "scala/CKeyboardMapping.h"
@@ -25,6 +26,8 @@ constexpr int LAST_KEY = NOTE_COUNT - 1;
 // the export checks key by key anyway.
 constexpr int CENTS_MIN_DECIMALS = 6;
 constexpr int CENTS_DECIMALS = 9;
+// The largest term of a ratio that every Scala reader takes.
+constexpr std::int64_t MAX_RATIO_TERM = 2147483647;
 
 bool IsPlayable(double dFreq)
 {
@@ -56,6 +59,11 @@ std::string FixedText(double dValue, int nMinDecimals, int nDecimals = -1)
     if (strText.size() < nMin)
         strText.append(nMin - strText.size(), '0');
     return strText;
+}
+
+std::string CentsText(double dCents)
+{
+    return FixedText(dCents, CENTS_MIN_DECIMALS, CENTS_DECIMALS);
 }
 
 // A text on one line of its own: line ends would start a new line.
@@ -91,6 +99,14 @@ bool IsPeriod(const std::vector<double>& vdFreq, int nPeriod, double dTolerance)
     }
     return true;
 }
+bool IsWritable(const CScalaDegrees& Degrees)
+{
+    return !Degrees.m_vDegrees.empty() && Degrees.m_nBaseKey >= 0 &&
+           Degrees.m_nBaseKey <= LAST_KEY && IsPlayable(Degrees.m_dBaseFreq) &&
+           std::all_of(Degrees.m_vDegrees.begin(), Degrees.m_vDegrees.end(),
+                       [](const CScalaDegrees::CDegree& Degree)
+                       { return std::isfinite(Degree.m_dCents); });
+}
 } // namespace
 
 std::vector<double> CScalaExport::PlayedFrequencies(const CScaleDataset& Dataset)
@@ -116,36 +132,66 @@ int CScalaExport::FindPeriod(const std::vector<double>& vdFreq, double dToleranc
     return 0;
 }
 
-void CScalaExport::MakeTexts(const std::vector<double>& vdFreq, const std::string& strName,
-                             const std::string& strSource)
+std::vector<std::string> CScalaExport::PitchesFromKeys(const std::vector<double>& vdFreq)
 {
     const auto Freq = [&vdFreq](int nKey) { return vdFreq[static_cast<std::size_t>(nKey)]; };
     m_nReferenceKey = m_nPeriod > 0 ? EXPORT_REFERENCE_KEY : 0;
     m_nDegrees = m_nPeriod > 0 ? m_nPeriod : LAST_KEY;
-    const double dReference = Freq(m_nReferenceKey);
+    m_dReferenceFreq = Freq(m_nReferenceKey);
 
     // Degrees that reach beyond key 127 are the keys one period below them,
     // raised by the period's ratio, taken from keys that both exist.
     const int nFrom = std::min(m_nReferenceKey, LAST_KEY - m_nDegrees);
     const double dPeriodCents = CentsBetween(Freq(nFrom + m_nDegrees), Freq(nFrom));
-
-    std::string strDescription = OneLine(strName);
-    // A description beginning with "!" would be read as a comment.
-    if (!strDescription.empty() && strDescription.front() == '!')
-        strDescription.insert(0, 1, ' ');
-
-    std::string& strScale = m_strScaleText;
-    strScale = "! Scale exported by Quenbar from " + OneLine(strSource) + "\n!\n";
-    strScale += strDescription + "\n";
-    strScale += IntToString(m_nDegrees) + "\n!\n";
+    std::vector<std::string> vstrPitches;
+    vstrPitches.reserve(static_cast<std::size_t>(m_nDegrees));
     for (int nDegree = 1; nDegree <= m_nDegrees; ++nDegree)
     {
         const int nKey = m_nReferenceKey + nDegree;
         const double dCents =
-            nKey <= LAST_KEY ? CentsBetween(Freq(nKey), dReference)
-                             : CentsBetween(Freq(nKey - m_nDegrees), dReference) + dPeriodCents;
-        strScale += FixedText(dCents, CENTS_MIN_DECIMALS, CENTS_DECIMALS) + "\n";
+            nKey <= LAST_KEY
+                ? CentsBetween(Freq(nKey), m_dReferenceFreq)
+                : CentsBetween(Freq(nKey - m_nDegrees), m_dReferenceFreq) + dPeriodCents;
+        vstrPitches.push_back(CentsText(dCents));
     }
+    return vstrPitches;
+}
+
+std::vector<std::string> CScalaExport::PitchesOf(const CScalaDegrees& Degrees)
+{
+    m_nDegrees = static_cast<int>(Degrees.m_vDegrees.size());
+    m_nPeriod = m_nDegrees;
+    m_nReferenceKey = Degrees.m_nBaseKey;
+    m_dReferenceFreq = Degrees.m_dBaseFreq;
+    std::vector<std::string> vstrPitches;
+    vstrPitches.reserve(Degrees.m_vDegrees.size());
+    for (const CScalaDegrees::CDegree& Degree : Degrees.m_vDegrees)
+    {
+        // Ratios as other programs read them: both terms within 32 bits.
+        const bool bRatio = Degree.m_nNumerator > 0 && Degree.m_nDenominator > 0 &&
+                            Degree.m_nNumerator <= MAX_RATIO_TERM &&
+                            Degree.m_nDenominator <= MAX_RATIO_TERM;
+        vstrPitches.push_back(bRatio ? IntToString(static_cast<int>(Degree.m_nNumerator)) + "/" +
+                                           IntToString(static_cast<int>(Degree.m_nDenominator))
+                                     : CentsText(Degree.m_dCents));
+    }
+    return vstrPitches;
+}
+
+void CScalaExport::MakeTexts(const std::vector<std::string>& vstrPitches,
+                             const std::string& strDescription, const std::string& strSource)
+{
+    std::string strLine = OneLine(strDescription);
+    // A description beginning with "!" would be read as a comment.
+    if (!strLine.empty() && strLine.front() == '!')
+        strLine.insert(0, 1, ' ');
+
+    std::string& strScale = m_strScaleText;
+    strScale = "! Scale exported by Quenbar from " + OneLine(strSource) + "\n!\n";
+    strScale += strLine + "\n";
+    strScale += IntToString(m_nDegrees) + "\n!\n";
+    for (const std::string& strPitch : vstrPitches)
+        strScale += strPitch + "\n";
 
     const std::string strReference = IntToString(m_nReferenceKey);
     std::string& strMapping = m_strMappingText;
@@ -155,7 +201,7 @@ void CScalaExport::MakeTexts(const std::vector<double>& vdFreq, const std::strin
     strMapping += "! First and last key retuned\n0\n" + IntToString(LAST_KEY) + "\n";
     strMapping += "! Middle note, on scale degree 0\n" + strReference + "\n";
     strMapping += "! Reference note and its frequency in Hz\n" + strReference + "\n";
-    strMapping += FixedText(dReference, 1) + "\n";
+    strMapping += FixedText(m_dReferenceFreq, 1) + "\n";
     strMapping += "! Formal octave: the degrees of one period\n" + IntToString(m_nDegrees) + "\n";
 }
 
@@ -178,7 +224,8 @@ bool CScalaExport::FindLostKeys(const std::vector<double>& vdFreq)
     return true;
 }
 
-bool CScalaExport::Build(const CScaleDataset& Dataset, const std::string& strSource)
+bool CScalaExport::Build(const CScaleDataset& Dataset, const std::string& strSource,
+                         const CScalaDegrees* pDegrees)
 {
     m_strScaleText.clear();
     m_strMappingText.clear();
@@ -190,6 +237,19 @@ bool CScalaExport::Build(const CScaleDataset& Dataset, const std::string& strSou
             return m_Error.SetError("Frequency of note " + IntToString(nKey) +
                                     " cannot be written - file not written.");
     }
+    // The description line carries the scale's description, which the import
+    // reads back into the same field; a scale without one is described by its
+    // name, so that other programs show what the scale is.
+    const std::string& strDescription =
+        Dataset.m_strDescription.empty() ? Dataset.m_strName : Dataset.m_strDescription;
+
+    // The period the musician knows, where the pair gives every key back with it.
+    if (pDegrees != nullptr && IsWritable(*pDegrees))
+    {
+        MakeTexts(PitchesOf(*pDegrees), strDescription, strSource);
+        if (FindLostKeys(vdFreq) && m_vnLostKeys.empty())
+            return m_Error.SetError();
+    }
 
     // The smallest period whose pair gives every key back; rounding at the
     // edges of the range of doubles can spoil one that the ratios allow.
@@ -198,14 +258,14 @@ bool CScalaExport::Build(const CScaleDataset& Dataset, const std::string& strSou
         if (!IsPeriod(vdFreq, nPeriod, PERIOD_TOLERANCE))
             continue;
         m_nPeriod = nPeriod;
-        MakeTexts(vdFreq, Dataset.m_strName, strSource);
+        MakeTexts(PitchesFromKeys(vdFreq), strDescription, strSource);
         if (FindLostKeys(vdFreq) && m_vnLostKeys.empty())
             return m_Error.SetError();
     }
 
     // Every key its own degree, from key 0: nothing repeats, nothing wraps.
     m_nPeriod = 0;
-    MakeTexts(vdFreq, Dataset.m_strName, strSource);
+    MakeTexts(PitchesFromKeys(vdFreq), strDescription, strSource);
     if (!FindLostKeys(vdFreq))
     {
         m_vnLostKeys.clear();
@@ -216,9 +276,9 @@ bool CScalaExport::Build(const CScaleDataset& Dataset, const std::string& strSou
 }
 
 bool CScalaExport::WriteFiles(const CScaleDataset& Dataset, const std::string& strSource,
-                              const std::string& strScalePath)
+                              const std::string& strScalePath, const CScalaDegrees* pDegrees)
 {
-    if (!Build(Dataset, strSource))
+    if (!Build(Dataset, strSource, pDegrees))
         return false;
     const auto Writer = [](const std::string& strText)
     {

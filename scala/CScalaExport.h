@@ -1,12 +1,14 @@
 #pragma once
 // A tuning dataset as a Scala scale (.scl) with a keyboard mapping (.kbm), for
 // instruments that read only Scala files. The scale is one period of the keys
-// as they sound, the mapping plays it key for key, and importing the pair gives
+// as they sound (in the form the caller knows it by, or the smallest period of
+// the keys), the mapping plays it key for key, and importing the pair gives
 // the 128 frequencies back within EXPORT_TOLERANCE_CENTS.
 
 #include <string>
 #include <vector>
 
+#include "scala/CScalaDegrees.h"
 #include "scale/CErrorInfo.h"
 
 namespace quenbar
@@ -39,16 +41,20 @@ public:
     static int FindPeriod(const std::vector<double>& vdFreq, double dTolerance = PERIOD_TOLERANCE);
 
     /// Builds both texts from a dataset. strSource names the file the scale
-    /// came from, for a comment. False, with the reason in m_Error, when the
-    /// dataset has a key without a finite positive frequency. Keys that the
-    /// pair cannot give back within the tolerance are listed in m_vnLostKeys.
-    bool Build(const CScaleDataset& Dataset, const std::string& strSource);
+    /// came from, for a comment. The scale is pDegrees, when given and the
+    /// pair gives every key back with it within the tolerance; else the
+    /// smallest period of the keys that does. False, with the reason in
+    /// m_Error, when the dataset has a key without a finite positive
+    /// frequency. Keys that the pair cannot give back within the tolerance are
+    /// listed in m_vnLostKeys.
+    bool Build(const CScaleDataset& Dataset, const std::string& strSource,
+               const CScalaDegrees* pDegrees = nullptr);
 
     /// Builds and saves the scale at strScalePath and the mapping beside it
     /// (MappingPathFor), each through the safe save. False with the reason in
     /// m_Error; a scale saved before a failed mapping save stays.
     bool WriteFiles(const CScaleDataset& Dataset, const std::string& strSource,
-                    const std::string& strScalePath);
+                    const std::string& strScalePath, const CScalaDegrees* pDegrees = nullptr);
 
     /// The mapping's path: the scale's path with ".kbm" for its extension.
     static std::string MappingPathFor(const std::string& strScalePath);
@@ -56,10 +62,13 @@ public:
     std::string LostKeysText() const;
 
     CErrorInfo m_Error;
-    /// The period found, in keys; 0 when the keys have none.
+    /// The period written, in keys; 0 when the keys have none.
     int m_nPeriod = 0;
-    /// The key on scale degree 0: EXPORT_REFERENCE_KEY, or 0 without a period.
+    /// The key on scale degree 0: the given degrees' base key, else
+    /// EXPORT_REFERENCE_KEY, or 0 without a period.
     int m_nReferenceKey = EXPORT_REFERENCE_KEY;
+    /// The frequency of that key, as the mapping gives it.
+    double m_dReferenceFreq = 0.0;
     /// The number of degrees written: the period, or 127 without one.
     int m_nDegrees = 0;
     std::string m_strScaleText;
@@ -68,7 +77,13 @@ public:
     std::vector<int> m_vnLostKeys;
 
 private:
-    void MakeTexts(const std::vector<double>& vdFreq, const std::string& strName,
+    /// The pitch lines of one period of the keys (m_nPeriod, or every key
+    /// from key 0 without one), setting the reference and the degree count.
+    std::vector<std::string> PitchesFromKeys(const std::vector<double>& vdFreq);
+    /// The pitch lines of the given degrees, setting the period, the
+    /// reference and the degree count.
+    std::vector<std::string> PitchesOf(const CScalaDegrees& Degrees);
+    void MakeTexts(const std::vector<std::string>& vstrPitches, const std::string& strDescription,
                    const std::string& strSource);
     /// Imports the two texts and lists the keys that come back elsewhere than
     /// vdFreq; false when the pair does not import at all.

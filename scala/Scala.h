@@ -3,6 +3,7 @@
 // import into datasets and the export of a dataset, with every layer below.
 
 #include "scala/CKeyboardMapping.h"
+#include "scala/CScalaDegrees.h"
 #include "scala/CScalaExport.h"
 #include "scala/CScalaScale.h"
 #include "scala/ScalaImport.h"

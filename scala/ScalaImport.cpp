@@ -56,6 +56,7 @@ bool BuildScalaDataset(const CScalaScale& Scale, const CKeyboardMapping& Mapping
     SetExactTuning(Dataset, adCents, dBase);
 
     Dataset.m_strName = Scale.m_strDescription.empty() ? strFallbackName : Scale.m_strDescription;
+    Dataset.m_strDescription = Scale.m_strDescription;
     return Dataset.m_Error.SetError();
 }
 

@@ -19,7 +19,8 @@ class CScaleDataset;
 
 /// Fills the dataset from a scale that was read and a mapping. False, with the
 /// reason in Dataset.m_Error, when some key's frequency leaves the range of
-/// finite positive numbers. strFallbackName names a scale without description.
+/// finite positive numbers. The scale's description line is the dataset's
+/// description and its name; strFallbackName names a scale without one.
 bool BuildScalaDataset(const CScalaScale& Scale, const CKeyboardMapping& Mapping,
                        const std::string& strFallbackName, CScaleDataset& Dataset);
 

@@ -1,7 +1,9 @@
 #include "scalefile/CScaleFileWriteResult.h"
 
 #include <iterator>
+#include <optional>
 
+#include "generate/CScaleShape.h"
 #include "mts/CTuningPlan.h"
 #include "mts/MidiFiles.h"
 #include "scala/Scala.h"
@@ -72,7 +74,10 @@ CScaleFileWriteResult WriteScala(const std::string& strPath, const CScaleDataset
                                  const CScaleFileWriteOptions& Options)
 {
     CScalaExport Export;
-    const bool bOk = Export.WriteFiles(Dataset, Options.m_strSource, strPath);
+    // The period a musician knows the scale by, as the Scale window shows it.
+    const std::optional<CScalaDegrees> Degrees = CScaleShape::FromDataset(Dataset).ToScalaDegrees();
+    const bool bOk =
+        Export.WriteFiles(Dataset, Options.m_strSource, strPath, Degrees ? &*Degrees : nullptr);
     CScaleFileWriteResult Result;
     // Keys that the files cannot carry are never dropped without a word.
     if (!Export.m_vnLostKeys.empty())

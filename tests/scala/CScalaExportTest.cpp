@@ -380,3 +380,61 @@ TEST(CScalaExportTest, WritesBothFilesSafely)
 }
 } // namespace
 } // namespace quenbar
+
+namespace quenbar
+{
+namespace
+{
+struct CDescriptionCase
+{
+    const char* m_pszCase;
+    std::string m_strName;
+    std::string m_strDescription;
+    /// The description (and name) read back from the pair.
+    std::string m_strReadBack;
+};
+
+// The description line of an exported scale is read back into the field it
+// was written from.
+TEST(CScalaExportTest, DescriptionComesBackAsTheDescription)
+{
+    const std::vector<CDescriptionCase> vCases = {
+        {"plain", "Meantone", "Quarter-comma meantone, C on degree 0",
+         "Quarter-comma meantone, C on degree 0"},
+        {"beginning with the comment mark", "Odd", "!Not a comment", "!Not a comment"},
+        {"tabs and Latin-1 bytes inside", "Slendro", "Slendro\tgamelan \xE9",
+         "Slendro\tgamelan \xE9"},
+        {"the name where there is none", "19 equal divisions of 2/1", "",
+         "19 equal divisions of 2/1"},
+        // A line holds no line end, and a reader trims the ends of a line.
+        {"line ends become blanks", "Two", "First line\r\nsecond line", "First line  second line"},
+        {"blanks at the ends are trimmed", "Blanks", "  inside  ", "inside"},
+    };
+    for (const CDescriptionCase& Case : vCases)
+    {
+        SCOPED_TRACE(Case.m_pszCase);
+        CScaleDataset Dataset;
+        Dataset.m_strName = Case.m_strName;
+        Dataset.m_strDescription = Case.m_strDescription;
+        CScalaExport Export;
+        ASSERT_TRUE(Export.Build(Dataset, "test.tun")) << Export.m_Error.GetError();
+        CKeyboardMapping Mapping;
+        ASSERT_EQ(Mapping.ReadFromText(Export.m_strMappingText), 1);
+        CScaleDataset Read;
+        ASSERT_EQ(ImportScalaText(Export.m_strScaleText, Mapping, "fallback", Read), 1)
+            << Read.m_Error.GetError();
+        EXPECT_EQ(Read.m_strDescription, Case.m_strReadBack);
+        EXPECT_EQ(Read.m_strName, Case.m_strReadBack);
+
+        // Written again, the scale read back gives the same description line.
+        CScalaExport Again;
+        ASSERT_TRUE(Again.Build(Read, "again.scl"));
+        CScalaScale First;
+        CScalaScale Second;
+        ASSERT_EQ(First.ReadFromText(Export.m_strScaleText), 1);
+        ASSERT_EQ(Second.ReadFromText(Again.m_strScaleText), 1);
+        EXPECT_EQ(Second.m_strDescription, First.m_strDescription);
+    }
+}
+} // namespace
+} // namespace quenbar
