@@ -50,6 +50,18 @@ bool IsUsablePeriod(const CScaleShape& Shape, std::string& strError)
     return true;
 }
 
+// A change that makes the period the unison leaves the scale no period: every
+// key of a degree would sound the same pitch in every period.
+bool KeepsAPeriod(const CInterval& NewPeriod, int nDegree, double dOldCents, std::string& strError)
+{
+    if (std::isfinite(NewPeriod.m_dCents) && NewPeriod.m_dCents != 0.0)
+        return true;
+    return Fail(strError, "Degree " + IntToString(nDegree) + " is the period (" +
+                              CentsText(dOldCents) +
+                              " cents): it would become 1/1, which leaves "
+                              "the scale no period.");
+}
+
 // A shape change applied to the shape the dataset's keys make.
 template <typename TChange> CChangeResult ChangeShape(const CScaleDataset& Dataset, TChange Change)
 {
@@ -181,6 +193,9 @@ bool ApproximateShape(CScaleShape& Shape, double dToleranceCents, std::int64_t n
                                       " (" + CentsText(vDegrees[i].m_dCents) + " cents).");
         vDegrees[i] = *Ratio;
     }
+    if (!vDegrees.empty() && !KeepsAPeriod(vDegrees.back(), static_cast<int>(vDegrees.size()),
+                                           Shape.m_Scale.GetPeriod().m_dCents, strError))
+        return false;
     Shape.m_Scale.m_vDegrees = std::move(vDegrees);
     return true;
 }
@@ -215,6 +230,9 @@ bool SetShapeDegree(CScaleShape& Shape, int nDegree, const CInterval& Interval,
                                   "the scale).");
     if (!std::isfinite(Interval.m_dCents))
         return Fail(strError, "A degree must be a finite number of cents.");
+    if (nDegree == nCount &&
+        !KeepsAPeriod(Interval, nDegree, Shape.m_Scale.GetPeriod().m_dCents, strError))
+        return false;
     Shape.m_Scale.m_vDegrees[static_cast<std::size_t>(nDegree - 1)] = Interval;
     return true;
 }

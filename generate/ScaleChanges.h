@@ -28,14 +28,16 @@ CChangeResult StretchScale(const CScaleDataset& Dataset, const CInterval& NewPer
 /// scale back.
 CChangeResult RotateScale(const CScaleDataset& Dataset, std::int64_t nDegree);
 /// Every degree, the period too, becomes the simplest ratio within
-/// dToleranceCents (FindSimplestRatio); nOddLimit 0 for no odd limit.
+/// dToleranceCents (FindSimplestRatio); nOddLimit 0 for no odd limit. A
+/// period that would become 1/1 is refused, naming its degree.
 CChangeResult ApproximateScale(const CScaleDataset& Dataset, double dToleranceCents,
                                std::int64_t nOddLimit);
 /// Every degree snaps to the nearest multiple of cents(period) / nDivisions
 /// (ties go up, within 1e-9 of a step); the period stays.
 CChangeResult EqualizeScale(const CScaleDataset& Dataset, int nDivisions);
 /// Degree nDegree (1..N, N the period) becomes Interval; every key that plays
-/// it changes, and only those (all keys when the period changes).
+/// it changes, and only those (all keys when the period changes). The period
+/// cannot become 1/1.
 CChangeResult SetScaleDegree(const CScaleDataset& Dataset, int nDegree, const CInterval& Interval);
 /// Degree 0 moves to key nKey (0..127) at dFreq Hz, the degrees staying.
 CChangeResult SetScaleBase(const CScaleDataset& Dataset, int nKey, double dFreq);

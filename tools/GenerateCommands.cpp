@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iterator>
 #include <ostream>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -23,25 +24,20 @@ void AddPlacementOptions(CLI::App& Command, CNewOptions& Options)
                     "Output file: .tun, .msf, or .scl (with its keyboard mapping beside it, "
                     ".kbm)")
         ->type_name("OUT");
-    Command.add_option("--base-key", Options.m_nBaseKey, "The key of degree 0, 0-127 (default 60)")
+    Command
+        .add_option("--base-key", Options.m_strBaseKey, "The key of degree 0, 0-127 (default 60)")
         ->type_name("K");
     Command
-        .add_option_function<double>(
-            "--base-freq",
-            [&Options](double dFreq)
-            {
-                Options.m_dFreq = dFreq;
-                Options.m_bFreqGiven = true;
-            },
-            "The frequency of degree 0 in Hz (default 261.6255653, middle C with A at "
-            "440 Hz); with --reference-key, the frequency of that key instead")
+        .add_option("--base-freq", Options.m_strFreq,
+                    "The frequency of degree 0 in Hz (default 261.6255653, middle C with A at "
+                    "440 Hz); with --reference-key, the frequency of that key instead")
         ->type_name("F");
     Command
-        .add_option("--reference-key", Options.m_nReferenceKey,
-                    "The key that sounds --base-freq, such as 69 for \"A 440 Hz\"; degree 0 "
-                    "stays on --base-key")
+        .add_option("--reference-key", Options.m_strReferenceKey,
+                    "The key, 0-127, that sounds --base-freq (or its default), such as 69 for "
+                    "\"A 440 Hz\"; degree 0 stays on --base-key")
         ->type_name("R");
-    Command.add_option("--name", Options.m_Recipe.m_strName,
+    Command.add_option("--name", Options.m_strName,
                        "The scale's name (default: how it was made, such as \"19 equal "
                        "divisions of 2/1\")");
 }
@@ -53,6 +49,15 @@ bool ParseCount(const std::string& strText, int nLow, int nHigh, int& nValue)
     const auto Result = std::from_chars(strText.data(), pEnd, nValue);
     return !strText.empty() && Result.ec == std::errc() && Result.ptr == pEnd && nValue >= nLow &&
            nValue <= nHigh;
+}
+
+// The whole text as a decimal number, such as 440 or 415.3.
+bool ParseNumber(const std::string& strText, double& dValue)
+{
+    const char* pEnd = strText.data() + strText.size();
+    const auto Result = std::from_chars(strText.data(), pEnd, dValue);
+    return !strText.empty() && strText.front() != '+' && Result.ec == std::errc() &&
+           Result.ptr == pEnd;
 }
 
 std::string SizesText(const std::vector<int>& vnSizes)
@@ -106,7 +111,7 @@ CLI::App* AddNewCommand(CLI::App& App, CNewOptions& Options)
                      "The period: cents with a dot (1200.0), a ratio (3/1), n\\m steps")
         ->type_name("P");
     pEqual
-        ->add_option("--step", Recipe.m_strStep,
+        ->add_option("--step", Options.m_strStep,
                      "The size of a step instead of N, such as 88.0; without --period the "
                      "step alone repeats")
         ->type_name("S");
@@ -185,8 +190,23 @@ int RunNew(CNewOptions Options, std::ostream& Out, std::ostream& Err)
                                    ": cannot tell the kind of output from its name; end it in "
                                    ".tun, .msf or .scl");
 
+    // A value given empty is a mistake, never the default.
+    for (const auto& [pszOption, strValue] :
+         {std::pair{"--period", &Options.m_strPeriod}, std::pair{"--step", &Options.m_strStep},
+          std::pair{"--base-key", &Options.m_strBaseKey},
+          std::pair{"--base-freq", &Options.m_strFreq},
+          std::pair{"--reference-key", &Options.m_strReferenceKey},
+          std::pair{"--name", &Options.m_strName}})
+    {
+        if (strValue->has_value() && (*strValue)->empty())
+            return UsageError(Err, std::string(pszOption) + " is given no value");
+    }
+    if (Options.m_strName)
+        Recipe.m_strName = *Options.m_strName;
+    const std::string strPeriod = Options.m_strPeriod.value_or(std::string());
     if (Recipe.m_eGenerator == EGenerator::EQUAL)
     {
+        Recipe.m_strStep = Options.m_strStep.value_or(std::string());
         if (Options.m_strSteps.empty() == Recipe.m_strStep.empty())
             return UsageError(Err, "give either the number of steps N or --step S");
         if (!Options.m_strSteps.empty() &&
@@ -194,13 +214,12 @@ int RunNew(CNewOptions Options, std::ostream& Out, std::ostream& Err)
             return UsageError(Err, "the number of steps \"" + Options.m_strSteps +
                                        "\" is not a whole number");
         // Steps of a size repeat by themselves unless a period is given.
-        Recipe.m_strPeriod = Options.m_strPeriod.empty() && Options.m_strSteps.empty()
-                                 ? std::string()
-                             : Options.m_strPeriod.empty() ? std::string("2/1")
-                                                           : Options.m_strPeriod;
+        Recipe.m_strPeriod = strPeriod.empty() && Options.m_strSteps.empty() ? std::string()
+                             : strPeriod.empty()                             ? std::string("2/1")
+                                                                             : strPeriod;
     }
     if (Recipe.m_eGenerator == EGenerator::RANK2)
-        Recipe.m_strPeriod = Options.m_strPeriod.empty() ? "2/1" : Options.m_strPeriod;
+        Recipe.m_strPeriod = strPeriod.empty() ? "2/1" : strPeriod;
     if (Recipe.m_eGenerator == EGenerator::INTERVALS)
     {
         Recipe.m_strIntervals.clear();
@@ -210,19 +229,26 @@ int RunNew(CNewOptions Options, std::ostream& Out, std::ostream& Err)
     if (Recipe.m_eGenerator == EGenerator::PRESET && Recipe.m_strPreset.empty())
         return UsageError(Err, "name the preset; --list names them all");
 
-    Recipe.m_nBaseKey = Options.m_nBaseKey;
-    if (Options.m_nReferenceKey != -1)
+    if (Options.m_strBaseKey &&
+        !ParseCount(*Options.m_strBaseKey, INT32_MIN, INT32_MAX, Recipe.m_nBaseKey))
+        return UsageError(Err,
+                          "--base-key " + *Options.m_strBaseKey + ": a key from 0 to 127 expected");
+    double dFreq = DEFAULT_PLACEMENT_FREQ;
+    if (Options.m_strFreq && !ParseNumber(*Options.m_strFreq, dFreq))
+        return UsageError(Err, "--base-freq " + *Options.m_strFreq +
+                                   ": a frequency in Hz expected, such as 440 or 415.3");
+    if (Options.m_strReferenceKey)
     {
-        if (!Options.m_bFreqGiven)
-            return UsageError(Err, "--reference-key needs --base-freq, the frequency it sounds");
-        if (Options.m_nReferenceKey < 0 || Options.m_nReferenceKey > 127)
-            return UsageError(Err, "--reference-key " + std::to_string(Options.m_nReferenceKey) +
+        // Without --base-freq the reference key sounds the default frequency.
+        int nReferenceKey = -1;
+        if (!ParseCount(*Options.m_strReferenceKey, 0, 127, nReferenceKey))
+            return UsageError(Err, "--reference-key " + *Options.m_strReferenceKey +
                                        " is no key: keys run from 0 to 127");
-        Recipe.m_nReferenceKey = Options.m_nReferenceKey;
-        Recipe.m_dReferenceFreq = Options.m_dFreq;
+        Recipe.m_nReferenceKey = nReferenceKey;
+        Recipe.m_dReferenceFreq = dFreq;
     }
     else
-        Recipe.m_dBaseFreq = Options.m_dFreq;
+        Recipe.m_dBaseFreq = dFreq;
 
     const CMadeScale Made = Recipe.Make();
     if (!Made.m_bOk)

@@ -5,6 +5,7 @@
 // the exit status (ToolOptions.h); nothing is written after a bad value.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,17 +28,20 @@ public:
     std::string m_strOutput;
     /// "new equal": the count of steps as typed ("" with --step).
     std::string m_strSteps;
-    /// --period as given; "" when not given.
-    std::string m_strPeriod;
+    /// --period and --step as given; nothing when not given.
+    std::optional<std::string> m_strPeriod;
+    std::optional<std::string> m_strStep;
     /// "new harmonics --sub".
     bool m_bSub = false;
     /// "new intervals": the intervals, one or more arguments.
     std::vector<std::string> m_vstrIntervals;
-    /// Placement: --base-key, --base-freq, --reference-key; whether each was given.
-    int m_nBaseKey = DEFAULT_PLACEMENT_KEY;
-    double m_dFreq = DEFAULT_PLACEMENT_FREQ;
-    bool m_bFreqGiven = false;
-    int m_nReferenceKey = -1;
+    /// Placement: --base-key, --base-freq, --reference-key as given; nothing
+    /// when not given.
+    std::optional<std::string> m_strBaseKey;
+    std::optional<std::string> m_strFreq;
+    std::optional<std::string> m_strReferenceKey;
+    /// --name as given; nothing for the name that says how the scale was made.
+    std::optional<std::string> m_strName;
     /// "new rank2 --mos": print the moment-of-symmetry sizes.
     bool m_bMos = false;
     /// "new preset --list".

@@ -70,6 +70,13 @@ bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& 
         const std::optional<CInterval> Period = ParseInterval("--stretch", *Options.m_strStretch);
         if (!Period)
             return false;
+        // A period of 1/1 is no period at all: a bad value, as for "new".
+        if (Period->m_dCents == 0.0)
+        {
+            strError = "--stretch " + *Options.m_strStretch +
+                       ": a period above or below 1/1 expected, such as 1202.0 or 3/1";
+            return false;
+        }
         fnChange = [Period](const CScaleDataset& D) { return StretchScale(D, *Period); };
     }
     else if (Options.m_strRetune)

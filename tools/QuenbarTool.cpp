@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     pModify
         ->add_option("--stretch", Modify.m_strStretch,
                      "Stretch or compress the period to P, every degree in proportion: "
-                     "1202.0 (cents, with a dot) or a ratio such as 2/1")
+                     "1202.0 (cents, with a dot) or a ratio such as 2/1, never 1/1")
         ->type_name("P");
     pModify
         ->add_option("--rotate", Modify.m_strRotate,

@@ -588,6 +588,15 @@ TEST(ScaleChangesTest, RefusedChangesSayWhy)
         {"approximated within an odd limit of 1001", Equal12,
          [](const CScaleDataset& D) { return ApproximateScale(D, 5.0, 1001); },
          "The odd limit must lie between 1 and 999 (0 for none)."},
+        // Within 20 cents of a step of 13 cents lies 1/1 itself.
+        {"a period of one step approximated to the unison", [] { return PlacedScale({13.0}); },
+         [](const CScaleDataset& D) { return ApproximateScale(D, 20.0, 0); },
+         "Degree 1 is the period (13.000 cents): it would become 1/1, which leaves the scale no "
+         "period."},
+        {"the period set to the unison", Major,
+         [](const CScaleDataset& D) { return SetScaleDegree(D, 7, Interval("1/1")); },
+         "Degree 7 is the period (1200.000 cents): it would become 1/1, which leaves the scale no "
+         "period."},
         {"equalized to 0 steps", Major, [](const CScaleDataset& D) { return EqualizeScale(D, 0); },
          "The number of equal steps must be at least 1."},
         {"degree 8 of 7 set", Major,

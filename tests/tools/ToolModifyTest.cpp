@@ -222,6 +222,13 @@ TEST(ToolModifyTest, BadValuesExitTwoAndWriteNothing)
         {{"--transpose", "abc"}, "--transpose abc: \"abc\" is not an interval"},
         {{"--transpose", "3/0"}, "--transpose 3/0: The ratio \"3/0\" has a denominator of 0."},
         {{"--stretch", "-2/3"}, "--stretch -2/3: The ratio \"-2/3\" is not positive"},
+        {{"--stretch", "1/1"}, "--stretch 1/1: a period above or below 1/1 expected"},
+        {{"--stretch", "0.0"}, "--stretch 0.0: a period above or below 1/1 expected"},
+        {{"--stretch", ""}, "--stretch : "},
+        {{"--transpose", ""}, "--transpose : "},
+        {{"--retune", ""}, "--retune : KEY=HZ expected"},
+        {{"--approximate", ""}, "--approximate : LIMIT[,CENTS] expected"},
+        {{"--equalize", ""}, "--equalize : a number of equal steps"},
         {{"--retune", "128=440"}, "--retune 128=440: KEY=HZ expected"},
         {{"--retune", "60=0"}, "--retune 60=0: KEY=HZ expected"},
         {{"--retune", "60"}, "--retune 60: KEY=HZ expected"},
@@ -286,6 +293,18 @@ TEST(ToolModifyTest, ChangesTheScaleCannotTakeWriteNothing)
     EXPECT_EQ(Limit.m_nExit, 1);
     EXPECT_EQ(Limit.m_strErr, strIn + ": scale 1: No ratio within the odd limit 5 lies within "
                                       "0.010 cents of degree 1 (203.910 cents).\n");
+    // One step of 13 cents is its own period; within 20 cents it would be 1/1.
+    const std::string strStep = Dir.Path("step.scl");
+    {
+        std::ofstream Stream(strStep);
+        Stream << "One step\n1\n13.0\n";
+    }
+    const CToolRun Unison = RunTool({"modify", strStep, "--approximate", "0,20", "-o", strOut});
+    EXPECT_EQ(Unison.m_nExit, 1);
+    EXPECT_EQ(Unison.m_strErr, strStep + ": scale 1: Degree 1 is the period (13.000 cents): it "
+                                         "would become 1/1, which leaves the scale no period.\n");
+    EXPECT_FALSE(std::filesystem::exists(strOut));
+    std::filesystem::remove(strStep);
     const CToolRun Missing =
         RunTool({"modify", Dir.Path("missing.tun"), "--rotate", "1", "-o", strOut});
     EXPECT_EQ(Missing.m_nExit, 1);

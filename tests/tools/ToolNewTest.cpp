@@ -198,8 +198,22 @@ TEST(ToolNewTest, BadValuesStopBeforeAnythingIsWritten)
                         "The base frequency 0 Hz is not a positive frequency"));
     EXPECT_TRUE(Refuses({"new", "equal", "12", "--base-freq", "-440"},
                         "The base frequency -440 Hz is not a positive frequency"));
-    EXPECT_TRUE(Refuses({"new", "equal", "12", "--reference-key", "69"},
-                        "--reference-key needs --base-freq"));
+    EXPECT_TRUE(Refuses({"new", "equal", "12", "--reference-key", "-1"},
+                        "--reference-key -1 is no key: keys run from 0 to 127"));
+    EXPECT_TRUE(Refuses({"new", "equal", "12", "--reference-key", "-5"},
+                        "--reference-key -5 is no key: keys run from 0 to 127"));
+    EXPECT_TRUE(Refuses({"new", "equal", "12", "--base-key", "x"},
+                        "--base-key x: a key from 0 to 127 expected"));
+    EXPECT_TRUE(Refuses({"new", "equal", "12", "--base-freq", "440Hz"},
+                        "--base-freq 440Hz: a frequency in Hz expected"));
+    // A value given empty is refused, not taken for the default.
+    for (const char* pszOption :
+         {"--period", "--base-key", "--reference-key", "--base-freq", "--step", "--name"})
+        EXPECT_TRUE(Refuses({"new", "equal", "12", pszOption, ""},
+                            std::string(pszOption) + " is given no value"))
+            << pszOption;
+    EXPECT_TRUE(Refuses({"new", "rank2", "--generator", "3/2", "--up", "5", "--period", ""},
+                        "--period is given no value"));
     EXPECT_TRUE(Refuses({"new", "equal", "12", "--reference-key", "200", "--base-freq", "440"},
                         "--reference-key 200 is no key"));
     const CScratchDir Dir;
@@ -207,6 +221,19 @@ TEST(ToolNewTest, BadValuesStopBeforeAnythingIsWritten)
     EXPECT_EQ(Run.m_nExit, 2);
     EXPECT_NE(Run.m_strErr.find("cannot tell the kind of output from its name"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(Dir.m_Path));
+}
+
+// Without --base-freq the reference key sounds the default frequency.
+TEST(ToolNewTest, ReferenceKeyAloneSoundsTheDefaultFrequency)
+{
+    const CScratchDir Dir;
+    const std::string strOut = Dir.Path("ref.tun");
+    const CToolRun Run = RunTool({"new", "equal", "12", "--reference-key", "69", "-o", strOut});
+    ASSERT_EQ(Run.m_nExit, 0) << Run.m_strErr;
+    CScaleDataset Dataset;
+    ASSERT_EQ(Dataset.ReadFromFile(strOut), 1) << Dataset.m_Error.GetError();
+    EXPECT_NEAR(Dataset.m_vdFreq[69], 261.6255653, 1e-6);
+    EXPECT_NEAR(Dataset.m_vdFreq[60], 261.6255653 * std::exp2(-9.0 / 12.0), 1e-6);
 }
 
 TEST(ToolNewTest, LayoutWritesOneCopyPerChannel)
