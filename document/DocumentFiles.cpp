@@ -6,6 +6,7 @@
 #include "document/CReplaceListCommand.h"
 #include "document/CScaleDocument.h"
 #include "document/CommandText.h"
+#include "generate/CScaleShape.h"
 #include "scalefile/ScaleFile.h"
 #include "text/Text.h"
 
@@ -80,6 +81,8 @@ CFileWrite ExportScaleFile(const CScaleDocument& Document, int nIndex, const std
     // A copy: the writers keep their error texts in the dataset.
     std::list<CScaleDataset> lstOne{*pDataset};
     CScaleFileWriteOptions Options;
+    // A Scala file in the period a musician knows the scale by.
+    Options.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
     Options.m_nIndex = 0;
     // The list does not remember the files its scales came from; the scale's
     // own file name, or its name (a scale added without one is named by its

@@ -148,6 +148,11 @@ std::optional<CScalaDegrees> CScaleShape::ToScalaDegrees() const
     return Degrees;
 }
 
+std::optional<CScalaDegrees> CScaleShape::ScalaDegreesOf(const CScaleDataset& Dataset)
+{
+    return FromDataset(Dataset).ToScalaDegrees();
+}
+
 CScaleShape CScaleShape::FromDataset(const CScaleDataset& Dataset)
 {
     if (std::optional<CScaleShape> FromItsRecipe = FromRecipe(Dataset))

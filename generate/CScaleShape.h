@@ -50,6 +50,9 @@ public:
     /// degrees of 3/1, 12 degrees of an octave) where the pair allows it;
     /// nothing for keys that repeat by no period.
     std::optional<CScalaDegrees> ToScalaDegrees() const;
+    /// The same for the shape of a dataset (FromDataset), for the writers of
+    /// Scala files (CScaleFileWriteOptions::m_fnScalaDegrees).
+    static std::optional<CScalaDegrees> ScalaDegreesOf(const CScaleDataset& Dataset);
 
     /// False for keys that repeat by no period (127 degrees above key 0).
     bool IsPeriodic() const { return m_bPeriodic; }

@@ -35,7 +35,7 @@ bool MakeScalaTexts(const CScaleDataset& Dataset, const std::string& strSource,
                     std::string& strScale, std::string& strMapping, std::string& strError)
 {
     CScalaExport Export;
-    const std::optional<CScalaDegrees> Degrees = CScaleShape::FromDataset(Dataset).ToScalaDegrees();
+    const std::optional<CScalaDegrees> Degrees = CScaleShape::ScalaDegreesOf(Dataset);
     if (!Export.Build(Dataset, strSource, Degrees ? &*Degrees : nullptr))
     {
         strError = Export.m_Error.GetError();

@@ -4,14 +4,18 @@
 // source named in Scala files, and the messages of MIDI tuning files.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "mts/CTuningPlan.h"
+#include "scala/CScalaDegrees.h"
 #include "tunfile/FormatRules.h"
 
 namespace quenbar
 {
+class CScaleDataset;
+
 class CScaleFileWriteOptions
 {
 public:
@@ -29,6 +33,11 @@ public:
     /// The file the scale came from, named in the comments of a Scala scale and
     /// its mapping.
     std::string m_strSource;
+    /// The period of degrees a Scala scale is written in when its pair gives
+    /// every key back with it (CScaleShape::ScalaDegreesOf: the one a musician
+    /// knows the scale by); without it, or where it gives nothing, the
+    /// smallest period of the keys.
+    std::function<std::optional<CScalaDegrees>(const CScaleDataset&)> m_fnScalaDegrees;
     /// The messages of .syx and .mid files: their kind, the device ID, and the
     /// program and bank of the one scale of m_nIndex.
     mts::CPlanOptions m_Plan;

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <optional>
 
-#include "generate/CScaleShape.h"
 #include "mts/CTuningPlan.h"
 #include "mts/MidiFiles.h"
 #include "scala/Scala.h"
@@ -74,8 +73,8 @@ CScaleFileWriteResult WriteScala(const std::string& strPath, const CScaleDataset
                                  const CScaleFileWriteOptions& Options)
 {
     CScalaExport Export;
-    // The period a musician knows the scale by, as the Scale window shows it.
-    const std::optional<CScalaDegrees> Degrees = CScaleShape::FromDataset(Dataset).ToScalaDegrees();
+    const std::optional<CScalaDegrees> Degrees =
+        Options.m_fnScalaDegrees ? Options.m_fnScalaDegrees(Dataset) : std::nullopt;
     const bool bOk =
         Export.WriteFiles(Dataset, Options.m_strSource, strPath, Degrees ? &*Degrees : nullptr);
     CScaleFileWriteResult Result;

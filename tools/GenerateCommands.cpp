@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "generate/CScaleShape.h"
 #include "generate/ChannelLayout.h"
 #include "generate/MosSizes.h"
 #include "generate/TemperamentPresets.h"
@@ -72,6 +73,8 @@ int WriteScales(const std::string& strOutput, EScaleFileKind eKind,
                 std::list<CScaleDataset>& lstScales, std::ostream& Out, std::ostream& Err)
 {
     CScaleFileWriteOptions Options;
+    // A Scala file in the period a musician knows the scale by.
+    Options.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
     Options.m_strSource = "quenbar-tool";
     const CScaleFileWriteResult Result = WriteScaleFile(strOutput, eKind, lstScales, Options);
     Out.flush();

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "CToolInputs.h"
+#include "generate/CScaleShape.h"
 #include "generate/ScaleChanges.h"
 #include "generate/SimplestRatio.h"
 #include "scale/ExactTuning.h"
@@ -205,6 +206,8 @@ int RunModify(const CModifyOptions& Options, const CCommonOptions& Common, std::
     }
 
     CScaleFileWriteOptions WriteOptions;
+    // A Scala file in the period a musician knows the scale by.
+    WriteOptions.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
     if (Options.m_nIndex > 0)
         WriteOptions.m_nIndex = static_cast<std::size_t>(Options.m_nIndex - 1);
     WriteOptions.m_strSource = Options.m_strInput;

@@ -8,6 +8,7 @@
 #include "DatasetJson.h"
 #include "DatasetText.h"
 #include "InputKind.h"
+#include "generate/CScaleShape.h"
 #include "scalefile/ScaleFile.h"
 
 namespace quenbar::tool
@@ -172,6 +173,8 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
     }
 
     CScaleFileWriteOptions Options;
+    // A Scala file in the period a musician knows the scale by.
+    Options.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
     Options.m_nLowVersion = nLowVersion;
     Options.m_nHighVersion = nHighVersion;
     if (IsOneScaleKind(eOutKind))

@@ -14,6 +14,7 @@
 
 #include "ScaleFileTestTools.h"
 #include "generate/CScaleRecipe.h"
+#include "generate/CScaleShape.h"
 #include "scala/Scala.h"
 #include "scale/ExactTuning.h"
 #include "scalefile/ScaleFile.h"
@@ -127,8 +128,10 @@ TEST(ScalaPeriodTest, ScalaFilesShowThePeriodAMusicianKnows)
         SCOPED_TRACE(Case.m_pszName);
         std::list<CScaleDataset> lstOne{Case.m_MakeDataset(Dir)};
         const std::string strPath = Dir.Path("out.scl");
+        CScaleFileWriteOptions Options;
+        Options.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
         const CScaleFileWriteResult Result =
-            WriteScaleFile(strPath, EScaleFileKind::SCL, lstOne, CScaleFileWriteOptions());
+            WriteScaleFile(strPath, EScaleFileKind::SCL, lstOne, Options);
         ASSERT_TRUE(Result.m_bOk) << Result.m_strError;
         EXPECT_TRUE(Result.m_vstrNotes.empty()) << Result.m_vstrNotes.front();
         EXPECT_EQ(Result.m_nDegrees, Case.m_nDegrees);
