@@ -21,6 +21,14 @@ void AppendVariableLength(std::vector<std::uint8_t>& Bytes, std::uint32_t nValue
     Bytes.push_back(anGroups[0]);
 }
 
+// The four letters of a chunk's type. Byte by byte: GCC 12 at -O3 takes an
+// insert of a short list into a reserved vector for a write out of bounds.
+void AppendChunkType(std::vector<std::uint8_t>& Bytes, const char (&szType)[5])
+{
+    for (int i = 0; i < 4; ++i)
+        Bytes.push_back(static_cast<std::uint8_t>(szType[i]));
+}
+
 void AppendBigEndian(std::vector<std::uint8_t>& Bytes, std::uint32_t nValue, int nBytes)
 {
     for (int i = nBytes - 1; i >= 0; --i)
@@ -36,7 +44,8 @@ bool AppendTrack(const CMidiTrack& Track, std::size_t nIndex, std::vector<std::u
         return false;
     };
     const std::size_t nChunk = Bytes.size();
-    Bytes.insert(Bytes.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
+    AppendChunkType(Bytes, "MTrk");
+    AppendBigEndian(Bytes, 0, 4);
     std::uint64_t nTick = 0;
     std::uint8_t nRunning = 0;
     const auto AppendDelta = [&](std::uint64_t nAt)
@@ -124,7 +133,7 @@ bool WriteMidiFile(const CMidiFile& File, std::vector<std::uint8_t>& Bytes, std:
     for (const CMidiTrack& Track : File.m_lstTracks)
         nSize += 12 + Track.m_vnBytes.size() + 6 * Track.m_lstEvents.size();
     Out.reserve(nSize);
-    Out.insert(Out.end(), {'M', 'T', 'h', 'd'});
+    AppendChunkType(Out, "MThd");
     AppendBigEndian(Out, 6, 4);
     AppendBigEndian(Out, static_cast<std::uint32_t>(File.m_nFormat), 2);
     AppendBigEndian(Out, static_cast<std::uint32_t>(File.m_lstTracks.size()), 2);
