@@ -362,8 +362,9 @@ TEST(FileBoxSetupTest, FiltersExtensionsAndModes)
         QStringLiteral("Supported tuning files (*.tun;*.tun.*) (*.tun *.tun.*)"));
 }
 
-// Choosing the Scala entry of the export box makes a typed name a .scl file;
-// the other entries keep the tuning file's extension.
+// Choosing an entry of the export box gives a typed name that entry's
+// extension: Scala, Ableton Live scale, table of keys; "All files" and the
+// tuning file entry keep the tuning file's extension.
 TEST(FileBoxSetupTest, ExportExtensionFollowsTheChosenFileType)
 {
     const CNoSettingsScope NoSettings;
@@ -372,7 +373,7 @@ TEST(FileBoxSetupTest, ExportExtensionFollowsTheChosenFileType)
     auto* pCombo = Dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(pCombo, nullptr);
     for (const auto& [nIndex, pszSuffix] :
-         {std::pair{1, "scl"}, {2, "tun"}, {1, "scl"}, {0, "tun"}})
+         {std::pair{1, "scl"}, {2, "ascl"}, {3, "txt"}, {4, "tun"}, {1, "scl"}, {0, "tun"}})
     {
         pCombo->setCurrentIndex(nIndex);
         emit pCombo->textActivated(pCombo->itemText(nIndex));
