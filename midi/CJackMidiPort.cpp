@@ -1,10 +1,10 @@
 #include "midi/CJackMidiPort.h"
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include <jack/midiport.h>
+
+#include "midi/WaitUntil.h"
 
 namespace quenbar::midi
 {
@@ -12,19 +12,6 @@ namespace
 {
 // Room for the longest run of tuning dumps the pacing lets pile up.
 constexpr std::size_t QUEUE_BYTES = 1 << 16;
-
-template <class Done> bool WaitUntil(double dSeconds, Done fnDone)
-{
-    const auto Deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(dSeconds);
-    while (!fnDone())
-    {
-        if (std::chrono::steady_clock::now() > Deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 } // namespace
 
 CJackMidiPort::~CJackMidiPort()

@@ -1,28 +1,15 @@
 #include "midi/CJackMidiThrough.h"
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include <jack/midiport.h>
+
+#include "midi/WaitUntil.h"
 
 namespace quenbar::midi
 {
 namespace
 {
-template <class Done> bool WaitUntil(double dSeconds, Done fnDone)
-{
-    const auto Deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(dSeconds);
-    while (!fnDone())
-    {
-        if (std::chrono::steady_clock::now() > Deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 /// Writes into the output buffer of this cycle at one frame; a message that
 /// no longer fits the buffer is lost (JACK offers no later room in a cycle).
 class CCycleWriter : public IMidiWriter
