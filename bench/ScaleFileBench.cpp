@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SpawnQuietly.h"
 #include "VariedDatasets.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
@@ -346,32 +347,6 @@ void BM_ColdGetlineWriterShapedFile(benchmark::State& State)
     RunInFreshProcesses(State, "--getline");
 }
 
-// Starts a program with its output to /dev/null and waits for it; false when
-// it could not start or did not exit with status 0.
-bool SpawnQuietly(const std::vector<std::string>& vstrArgs)
-{
-    std::vector<std::string> vstrArgv = vstrArgs;
-    std::vector<char*> vpszArgv;
-    for (std::string& strArg : vstrArgv)
-        vpszArgv.push_back(strArg.data());
-    vpszArgv.push_back(nullptr);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t nPid = 0;
-    const int nSpawn = posix_spawn(&nPid, vpszArgv[0], &Actions, nullptr, vpszArgv.data(), environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    if (nSpawn != 0)
-        return false;
-    int nStatus = 0;
-    while (::waitpid(nPid, &nStatus, 0) < 0)
-    {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
-}
-
 double Median(std::vector<double> vdValues)
 {
     if (vdValues.empty())
@@ -444,7 +419,7 @@ void BM_ColdToolCheckVsGetline(benchmark::State& State)
 {
     RunColdPairs(State, WriterShapedFileOf(static_cast<int>(State.range(0))),
                  [](const std::string& strPath) {
-                     return SpawnQuietly({QUENBAR_TOOL_PATH, "check", strPath});
+                     return quenbar::bench::SpawnQuietly({QUENBAR_TOOL_PATH, "check", strPath});
                  });
 }
 #endif

@@ -6,51 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "SpawnQuietly.h"
 
 namespace
 {
-// Starts the program with its output to /dev/null and waits for it; false
-// when it could not start or did not exit with status 0.
-bool RunOnce(const std::vector<std::string>& vstrArgs)
-{
-    std::vector<std::string> vstrArgv = vstrArgs;
-    std::vector<char*> vpszArgv;
-    for (std::string& strArg : vstrArgv)
-        vpszArgv.push_back(strArg.data());
-    vpszArgv.push_back(nullptr);
-
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t nPid = 0;
-    const int nSpawn = posix_spawn(&nPid, vpszArgv[0], &Actions, nullptr, vpszArgv.data(), environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    if (nSpawn != 0)
-        return false;
-    int nStatus = 0;
-    while (::waitpid(nPid, &nStatus, 0) < 0)
-    {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
-}
-
 void RunInFreshProcesses(benchmark::State& State, const std::vector<std::string>& vstrArgs)
 {
     for (auto _ : State)
     {
-        if (!RunOnce(vstrArgs))
+        if (!quenbar::bench::SpawnQuietly(vstrArgs))
         {
             State.SkipWithError(("cannot run " + vstrArgs.front()).c_str());
             break;
