@@ -27,6 +27,7 @@
 #include "app/listwindow/IncomingFiles.h"
 #include "app/midimenu/CMidiTuningMenu.h"
 #include "app/newscale/CScaleMakerMenu.h"
+#include "app/scalewindow/CAnalysisPanel.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CScalePlayPanel.h"
 #include "app/scalewindow/CScaleWindow.h"
@@ -348,6 +349,7 @@ void CMainDialog::OnShowScale()
                    if (bFirst)
                    {
                        m_pScaleWindow = new CScaleWindow(m_Prompts, this);
+                       new CAnalysisPanel(*m_pScaleWindow, m_Document.GetDatasets());
                        auto* pPanel =
                            new CScalePlayPanel(*m_pScaleWindow, m_Document.GetDatasets());
                        // The synthesizer plays every change from the next note

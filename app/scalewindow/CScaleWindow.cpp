@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -91,8 +92,13 @@ CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
     connect(m_pSavePictureButton, &QPushButton::clicked, this, [this] { OnSavePicture(); });
     connect(m_pCloseButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    m_pTabs = new QTabWidget(this);
+    m_pTabs->setObjectName(QStringLiteral("scaleTabs"));
+    m_pTabs->setDocumentMode(true);
+    m_pTabs->addTab(m_pSplitter, QStringLiteral("&Keys"));
+
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(m_pSplitter, 1);
+    pLayout->addWidget(m_pTabs, 1);
     m_pBottomLayout = new QVBoxLayout();
     pLayout->addLayout(m_pBottomLayout);
     m_pButtonRow = new QHBoxLayout();

@@ -5,9 +5,10 @@
 // The main window hands it the selected dataset after every change; it keeps
 // a copy, so removing the scale from the list never leaves it dangling.
 //
-// Room for more: BottomLayout() is an empty area under the table and picture
-// (for a keyboard or a status line), ButtonRow() takes further buttons, and
-// NoteClicked reports a key whose row the user clicks on.
+// Room for more: m_pTabs takes further pages beside the table and picture,
+// BottomLayout() is an empty area under them (for a keyboard or a status
+// line), ButtonRow() takes further buttons, and NoteClicked reports a key
+// whose row the user clicks on.
 
 #include <optional>
 
@@ -19,6 +20,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QPushButton;
 class QSplitter;
+class QTabWidget;
 class QTextBrowser;
 
 namespace quenbar
@@ -57,6 +59,8 @@ public:
     /// and "Close" last.
     QHBoxLayout* ButtonRow() const { return m_pButtonRow; }
 
+    /// The pages: "Keys" (the description, table and picture) first.
+    QTabWidget* m_pTabs = nullptr;
     QTextBrowser* m_pDescription = nullptr;
     CNoteTableModel* m_pTableModel = nullptr;
     CNoteTableView* m_pTable = nullptr;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 
 #include "CEditorFixture.h"
@@ -51,8 +52,8 @@ QChar MnemonicOf(const QString& strText)
     return ::testing::AssertionSuccess();
 }
 
-// The commands a user reaches with Alt in a window: its buttons and the
-// labels that lead to a field.
+// The commands a user reaches with Alt in a window: its buttons, the labels
+// that lead to a field, and the tabs of its pages.
 std::vector<QString> WindowCommands(QWidget* pWindow)
 {
     std::vector<QString> vTexts;
@@ -65,6 +66,11 @@ std::vector<QString> WindowCommands(QWidget* pWindow)
     {
         if (pLabel->window() == pWindow && pLabel->buddy() != nullptr)
             vTexts.push_back(pLabel->text());
+    }
+    for (QTabBar* pTabs : pWindow->findChildren<QTabBar*>())
+    {
+        for (int i = 0; pTabs->window() == pWindow && i < pTabs->count(); ++i)
+            vTexts.push_back(pTabs->tabText(i));
     }
     return vTexts;
 }
