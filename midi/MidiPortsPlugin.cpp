@@ -11,11 +11,10 @@
 
 #include <memory>
 
-#include "midi/CJackMidiThrough.h"
 #include "midi/CMidiInput.h"
 #include "midi/CMidiOutput.h"
-#include "midi/CPortMidiThrough.h"
 #include "midi/IMidiPorts.h"
+#include "midi/OpenMidiThrough.h"
 
 namespace quenbar::midi
 {
@@ -93,29 +92,9 @@ public:
     {
         try
         {
-            const std::vector<CMidiPortInfo> vInputs = CMidiInput::ListPorts(m_strClientName);
-            CMidiOutput Lister(m_strClientName);
-            const std::vector<CMidiPortInfo> vOutputs = Lister.ListPorts();
-            if (vInputs.empty() || vOutputs.empty())
-                strWarning = Lister.m_strWarning;
-            CMidiPortInfo In;
-            CMidiPortInfo Out;
-            if (!FindPort(vInputs, strIn, In, strError) ||
-                !FindPort(vOutputs, strOut, Out, strError))
-                return nullptr;
-            strInName = In.DisplayName();
-            strOutName = Out.DisplayName();
-            if (In.m_eSystem == EMidiSystem::JACK && Out.m_eSystem == EMidiSystem::JACK)
-            {
-                auto pThrough = std::make_unique<CJackMidiThrough>();
-                if (!pThrough->Open(m_strClientName, In.m_strName, Out.m_strName, Filter, strError))
-                    return nullptr;
-                return pThrough.release();
-            }
-            auto pThrough = std::make_unique<CPortMidiThrough>(m_strClientName);
-            if (!pThrough->Open(In, Out, Filter, strError))
-                return nullptr;
-            return pThrough.release();
+            return OpenMidiThrough(m_strClientName, strIn, strOut, Filter, strInName, strOutName,
+                                   strError, strWarning)
+                .release();
         }
         catch (const std::exception& Error)
         {

@@ -13,7 +13,7 @@
 #include "ToolCommands.h"
 #include "retune/BendMath.h"
 #include "retune/CRetuneEngine.h"
-#include "retune/IMidiSink.h"
+#include "retune/CRetuneFilter.h"
 #include "sound/ScaleChannelTables.h"
 
 namespace quenbar::tool
@@ -30,49 +30,6 @@ extern "C" void WantStop(int /*nSignal*/)
 {
     g_bStopWanted = 1;
 }
-
-/// The retuner as the MIDI plugin's filter: started in the first cycle and
-/// stopped in the last, all on the MIDI system's thread.
-class CRetuneFilter : public midi::IMidiFilter, private retune::IMidiSink
-{
-public:
-    explicit CRetuneFilter(retune::CRetuneEngine& Engine) : m_Engine(Engine) {}
-
-    void Process(const std::uint8_t* pBytes, std::size_t nSize, midi::IMidiWriter& Writer) override
-    {
-        Begin(Writer);
-        m_Engine.Process(pBytes, nSize, *this);
-    }
-    void Idle(midi::IMidiWriter& Writer) override
-    {
-        Begin(Writer);
-        m_Engine.Update(*this);
-    }
-    void Finish(midi::IMidiWriter& Writer) override
-    {
-        m_pWriter = &Writer;
-        if (m_bStarted)
-            m_Engine.Stop(*this);
-        m_bStarted = false;
-    }
-
-private:
-    void Begin(midi::IMidiWriter& Writer)
-    {
-        m_pWriter = &Writer;
-        if (!m_bStarted)
-            m_Engine.Start(*this);
-        m_bStarted = true;
-    }
-    void Write(const std::uint8_t* pBytes, std::size_t nSize) override
-    {
-        m_pWriter->Write(pBytes, nSize);
-    }
-
-    retune::CRetuneEngine& m_Engine;
-    midi::IMidiWriter* m_pWriter = nullptr;
-    bool m_bStarted = false;
-};
 
 bool ParseChannels(const std::string& strText, int& nFirst, int& nLast)
 {
@@ -146,7 +103,7 @@ int RunLive(const CRetuneOptions& Options, const retune::CRetuneSettings& Settin
 {
     auto pEngine = std::make_unique<retune::CRetuneEngine>(Settings);
     pEngine->PublishTables(Tables);
-    CRetuneFilter Filter(*pEngine);
+    retune::CRetuneFilter Filter(*pEngine);
 
     CMidiPlugin Plugin;
     std::string strError;

@@ -27,6 +27,7 @@
 #include "app/listwindow/IncomingFiles.h"
 #include "app/midimenu/CMidiTuningMenu.h"
 #include "app/newscale/CScaleMakerMenu.h"
+#include "app/retunewindow/RetuneCommand.h"
 #include "app/scalewindow/CAnalysisPanel.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CScalePlayPanel.h"
@@ -184,6 +185,7 @@ bool CMainDialog::OnInitDialog()
     m_pMidiMenu = new CMidiTuningMenu(
         *this, m_Document, [this] { return m_list->GetCurSel(); }, m_Prompts);
     m_pMidiMenu->AddTo(m_pSystemMenu);
+    AddRetuneCommand(m_pSystemMenu, *this, m_Document);
     const QString strAboutMenu = LoadResourceString(IDS_ABOUTBOX);
     if (!strAboutMenu.isEmpty())
     {
