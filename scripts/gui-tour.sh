@@ -26,6 +26,8 @@
 # screen, and every window the tour sees must lie whole on it.
 # A degree of the just scale edited in "Change scale" is heard through a JACK
 # server of the tour's own (dummy driver) and measured within 2 cents.
+# "Retune MIDI through…" passes a JACK keyboard to a JACK synthesizer there,
+# started and stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -516,6 +518,88 @@ new_scale_tour() { # first-shot-number
     export DISPLAY=$big_display
 }
 new_scale_tour 30
+
+# "Retune MIDI through…" from the main window's context menu, on a screen of
+# its own of 1600 x 1000, between a keyboard and a synthesizer on a JACK
+# server of the tour's own: jack_midiseq plays key 64 on channel 1 every
+# second and jack_midi_dump stands for the synthesizer. Started with Alt+S
+# (MPE, the first method), key 64 of the list's channel 1 scale (5-limit just
+# on C: 5/4 above C, 13.7 cents below 12-equal) must first arrive as key 64 bent to
+# 8192 - 23 (e1 69 3f) on member channel 2; stopped with Alt+T, the member
+# channels' bends go back to centre.
+retune_tour() { # first-shot-number
+    local big_display=$DISPLAY n=$((N + 1)) jack_name=quenbar-retune-tour-$$ jackd_pid dump
+    while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+    export DISPLAY=:$n
+    Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    PIDS+=($!)
+    jackd --no-realtime -n "$jack_name" -d dummy -r 48000 -p 256 >"$OUT/jackd-$1.log" 2>&1 &
+    jackd_pid=$!
+    PIDS+=("$jackd_pid")
+    if ! jack_wait -w -t 10 -s "$jack_name" >/dev/null 2>&1; then
+        echo "the tour's JACK server did not start, see $OUT/jackd-$1.log" >&2
+        exit 1
+    fi
+    dump=$OUT/retune-synth-$1.log
+    JACK_DEFAULT_SERVER=$jack_name stdbuf -oL jack_midi_dump >"$dump" 2>&1 &
+    PIDS+=($!)
+    JACK_DEFAULT_SERVER=$jack_name jack_midiseq quenbar-keys 48000 0 64 12000 >/dev/null 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 100); do
+        JACK_DEFAULT_SERVER=$jack_name jack_lsp 2>/dev/null | grep -q 'quenbar-keys' &&
+            JACK_DEFAULT_SERVER=$jack_name jack_lsp 2>/dev/null | grep -q 'midi-monitor' && break
+        sleep 0.1
+    done
+    (cd "$WORK" && JACK_DEFAULT_SERVER=$jack_name exec "$BIN" tour-scales.msf) \
+        >"$OUT/quenbar-$1.log" 2>&1 &
+    APP=$!
+    PIDS+=("$APP")
+    WID=$(xdotool search --sync --onlyvisible --name '^Quenbar$' | head -1)
+    sleep 1
+    click_at 150 170 3
+    shot "$1-retune-in-menu"
+    xdotool key t
+    RWID=$(wait_window '^Retune MIDI through')
+    # The ports are listed on a thread of their own.
+    sleep 1.5
+    fits_small_screen "$RWID" "the Retune MIDI through window"
+    shot "$(($1 + 1))-retune-window" "$RWID"
+    xdotool windowfocus "$RWID" key alt+s
+    for _ in $(seq 50); do grep -q '91 40' "$dump" && break; sleep 0.1; done
+    sleep 1.5
+    shot "$(($1 + 2))-retune-running" "$RWID"
+    if ! grep -q 'e1 69 3f' "$dump" || ! grep -q '91 40' "$dump"; then
+        cat "$dump" >&2
+        echo "the retuned key 64 did not reach the synthesizer as key 64 bent -13.7 cents" >&2
+        exit 1
+    fi
+    xdotool windowfocus "$RWID" key alt+t
+    sleep 0.5
+    shot "$(($1 + 3))-retune-stopped" "$RWID"
+    if ! grep -q 'e1 00 40' "$dump" || ! grep -q 'ef 00 40' "$dump"; then
+        cat "$dump" >&2
+        echo "Stop did not centre the member channels' bends" >&2
+        exit 1
+    fi
+    echo "retuned through MIDI: key 64 went out as $(grep -m1 'e1 69 3f' "$dump") then" \
+        "$(grep -m1 '91 40' "$dump"); stopped"
+    xdotool windowfocus "$RWID" key Escape
+    sleep 0.5
+    # The list is unchanged: Escape ends the program without a question.
+    xdotool windowfocus "$WID" key Escape
+    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$APP" 2>/dev/null; then
+        echo "the editor did not end after the retuning window" >&2
+        exit 1
+    fi
+    kill "$jackd_pid"
+    wait "$jackd_pid" 2>/dev/null || true
+    export DISPLAY=$big_display
+}
+retune_tour 40
 
 if ((UPDATE_DOCS)); then
     mkdir -p "$ROOT/docs"
