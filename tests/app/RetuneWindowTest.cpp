@@ -7,6 +7,7 @@
 // list and its undo while the note is held. One process runs every test here
 // so that they share one server.
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -50,6 +51,9 @@ constexpr int BEND_19_AT_48 = 8192 + 45;
 constexpr int BEND_19_AT_2 = 8192 + 1078;
 // Key 62 in 12-equal played on the held key 61: one semitone up at ±48.
 constexpr int BEND_12_AT_48 = 8192 + 171;
+// MTS: key 61 retuned to 61 + 4312/16384 semitones, then played.
+const CMessage KEY_61_AS_19_EQUAL_62 = {0xF0, 0x7F, 0x7F, 0x08, 0x02, 0x00, 0x01,    0x3D,
+                                        0x3D, 0x21, 0x58, 0xF7, 0x90, 0x3D, VELOCITY};
 // One step of 3/1 a key: key 64 is four tritaves above key 60, beyond key 127.
 constexpr int WIDE_KEY = 64;
 
@@ -250,6 +254,24 @@ protected:
     static std::size_t ReceivedCount() { return Messages(Synth().Received()).size(); }
     static CMessage ReceivedAt(std::size_t nIndex) { return Messages(Synth().Received())[nIndex]; }
 
+    // Waits until Client received Bytes in a row; where they begin.
+    static std::optional<std::size_t> WaitForBytes(CJackMidiClient& Client, const CMessage& Bytes)
+    {
+        std::optional<std::size_t> optFound;
+        (void)QTest::qWaitFor(
+            [&]
+            {
+                const std::vector<std::uint8_t> vReceived = Client.Received();
+                const auto It =
+                    std::search(vReceived.begin(), vReceived.end(), Bytes.begin(), Bytes.end());
+                if (It != vReceived.end())
+                    optFound = static_cast<std::size_t>(It - vReceived.begin());
+                return optFound.has_value();
+            },
+            WAIT_MS);
+        return optFound;
+    }
+
     static inline std::unique_ptr<CShared> s_pShared;
 };
 
@@ -430,6 +452,35 @@ TEST_F(RetuneWindowTest, FixedRangeBendsOnChosenChannelsAndTheChoicesAreKept)
     // The defaults that were not touched stay.
     EXPECT_EQ(Kept.m_pMembers->value(), 15);
     EXPECT_DOUBLE_EQ(Kept.m_pMemberRange->value(), 48.0);
+}
+
+TEST_F(RetuneWindowTest, MtsRetunesEachKeyBeforeItSoundsAndStopsWhenThePortGoesAway)
+{
+    CJackMidiClient Gone;
+    std::string strError;
+    ASSERT_TRUE(Gone.Open("quenbar-gone", strError)) << strError;
+    CRetuneWindow* pWindow = OpenThroughMenu();
+    ASSERT_NE(pWindow, nullptr);
+    Choose(pWindow->m_pInBox, InPortName());
+    Choose(pWindow->m_pOutBox, QString::fromStdString(Gone.InputPort() + " (JACK)"));
+    CRetuneMethodPanel& Method = *pWindow->m_pMethod;
+    Choose(Method.m_pMethodBox, Method.m_pMethodBox->itemText(2));
+    EXPECT_TRUE(Method.ResolutionText().contains(QStringLiteral("0.0061 cents")))
+        << Method.ResolutionText().toStdString();
+    Start(*pWindow);
+    // Tuning program 0 selected on every channel first.
+    ASSERT_TRUE(WaitForBytes(Gone, {0xBF, 0x64, 0x03, 0xBF, 0x06, 0x00}));
+    Play(0x90, NINETEEN_KEY, VELOCITY);
+    EXPECT_TRUE(WaitForBytes(Gone, KEY_61_AS_19_EQUAL_62)) << Hex(Messages(Gone.Received()));
+    Play(0x80, NINETEEN_KEY, 0);
+
+    // The synthesizer goes away: the window stops by itself and says so.
+    Gone.Close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pWindow->IsRunning(); }, WAIT_MS));
+    EXPECT_TRUE(pWindow->m_pStatus->text().contains(QStringLiteral("went away")))
+        << pWindow->m_pStatus->text().toStdString();
+    EXPECT_EQ(pWindow->m_pStartButton->text(), QStringLiteral("&Start"));
+    EXPECT_TRUE(pWindow->m_pInBox->isEnabled());
 }
 } // namespace
 } // namespace quenbar::test
