@@ -119,6 +119,11 @@ std::optional<CScaleRecipe> ShiftedRecipe(CScaleRecipe Recipe, std::int64_t nKey
 }
 } // namespace
 
+std::string LayoutCopyName(const std::string& strBase, int nChannel)
+{
+    return "ch " + IntToString(nChannel) + ": " + strBase;
+}
+
 CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLayout& Layout)
 {
     CChannelLayoutResult Result;
@@ -179,7 +184,7 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
         CScaleDataset Copy = Base;
         Copy.ResetKeyboardMapping();
         SetExactTuning(Copy, adCents, dBase);
-        Copy.m_strName = Base.m_strName + " ch " + IntToString(nChannel);
+        Copy.m_strName = LayoutCopyName(Base.m_strName, nChannel);
         Copy.SetChannelAssignment(IntToString(nChannel));
         Copy.m_strDescription += std::string(Copy.m_strDescription.empty() ? "" : " ") +
                                  ShiftText(Layout, nChannel, nShift);

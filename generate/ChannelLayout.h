@@ -39,7 +39,7 @@ struct CChannelLayoutResult
 {
     bool m_bOk = false;
     std::string m_strError;
-    /// One dataset per channel, in channel order: named "<name> ch c",
+    /// One dataset per channel, in channel order: named by LayoutCopyName,
     /// assigned to channel c, carrying the base's recipe moved to the copy's
     /// keys where one still describes the base and the copy's base key stays
     /// within 0..127 (otherwise no recipe).
@@ -47,6 +47,11 @@ struct CChannelLayoutResult
     /// Sentences about keys that could not be given their pitch.
     std::vector<std::string> m_vstrNotes;
 };
+
+/// The name of the copy of a scale named strBase for channel nChannel: "ch c:
+/// NAME", the channel first, so that a list that cuts long names short still
+/// tells the copies apart.
+std::string LayoutCopyName(const std::string& strBase, int nChannel);
 
 /// The copies of Base for the channels of Layout. A shift by degrees needs
 /// the scale's degrees beyond its 128 keys: they come from the recipe the

@@ -276,7 +276,7 @@ CLI::App* AddLayoutCommand(CLI::App& App, CLayoutOptions& Layout, CCommonOptions
 {
     CLI::App* pLayout = App.add_subcommand(
         "layout", "Lay one scale across MIDI channels: channel c gets a copy shifted by (c - "
-                  "center) steps, named \"NAME ch c\" and assigned to channel c; or, with "
+                  "center) steps, named \"ch c: NAME\" and assigned to channel c; or, with "
                   "--block W, channel c plays W keys of one long keyboard from (c - first) * W "
                   "on. Writes the copies as an .msf file (or .syx/.mid tuning messages)");
     pLayout->add_option("IN", Layout.m_strInput, "The file holding the scale")->required();

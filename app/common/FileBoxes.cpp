@@ -7,11 +7,11 @@ const CFileBox& AddScaleFileBox()
     static const CFileBox Box{
         false,
         QString(),
-        {QStringLiteral("Supported tuning files (*.tun;*.tun.*)"),
+        {QStringLiteral("Supported tuning files (*.tun;*.tun.*;*.scl)"),
          QStringLiteral("Orvelia tuning files (*.tun)"),
          QStringLiteral("Orvelia embedded tuning files (*.tun.*)"),
          QStringLiteral("Scala scale files (*.scl)"), QStringLiteral("All files (*.*)")},
-        {QStringLiteral("*.tun;*.tun.*"), QStringLiteral("*.tun"), QStringLiteral("*.tun.*"),
+        {QStringLiteral("*.tun;*.tun.*;*.scl"), QStringLiteral("*.tun"), QStringLiteral("*.tun.*"),
          QStringLiteral("*.scl"), QStringLiteral("*.*")}};
     return Box;
 }

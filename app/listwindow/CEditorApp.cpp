@@ -21,7 +21,7 @@ bool CEditorApp::InitInstance()
     CMainDialog Dialog(Prompts);
     // Once the window is up, so that a message about a file has it as parent.
     if (!m_lstStartFiles.isEmpty())
-        QTimer::singleShot(0, &Dialog, [&Dialog, this] { Dialog.OpenFiles(m_lstStartFiles); });
+        QTimer::singleShot(0, &Dialog, [&Dialog, this] { Dialog.OpenStartFiles(m_lstStartFiles); });
     Dialog.exec();
     return false;
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -179,7 +180,17 @@ bool CMainDialog::OnInitDialog()
     m_pSystemMenu->addSeparator();
     QAction* pShowScale = m_pSystemMenu->addAction(QStringLiteral("Show &scale…\tF3"));
     pShowScale->setObjectName(QStringLiteral("showScaleAction"));
+    pShowScale->setShortcut(QKeySequence(Qt::Key_F3));
     connect(pShowScale, &QAction::triggered, this, [this] { OnShowScale(); });
+    // The window's keys work wherever the focus is in it, not only in the list.
+    pShowScale->setShortcutContext(Qt::WindowShortcut);
+    addAction(pShowScale);
+    // Shift+F10 opens the context menu as the Menu key does: at the focus.
+    auto* pMenuKey = new QAction(this);
+    pMenuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    pMenuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(pMenuKey, &QAction::triggered, this, [this] { OpenContextMenuAtFocus(); });
+    addAction(pMenuKey);
     m_pMakerMenu->AddLayoutTo(m_pSystemMenu);
     // The menu ends with the About entry, as the window menu does.
     m_pMidiMenu = new CMidiTuningMenu(
@@ -239,6 +250,20 @@ void CMainDialog::contextMenuEvent(QContextMenuEvent* pEvent)
     const QAction* pChosen = m_pSystemMenu->exec(pEvent->globalPos());
     if (pChosen != nullptr && pChosen->data().isValid())
         OnSysCommand(pChosen->data().toUInt(), 0);
+}
+
+void CMainDialog::OpenContextMenuAtFocus()
+{
+    QWidget* pFocus = focusWidget();
+    if (pFocus == nullptr || pFocus->window() != this)
+        pFocus = this;
+    // Where the Menu key puts it: at the text cursor, or the current line.
+    QPoint Pos = pFocus->rect().center();
+    if (pFocus == m_list && m_list->currentItem() != nullptr)
+        Pos = m_list->viewport()->mapTo(m_list,
+                                        m_list->visualItemRect(m_list->currentItem()).center());
+    QContextMenuEvent Event(QContextMenuEvent::Keyboard, Pos, pFocus->mapToGlobal(Pos));
+    QApplication::sendEvent(pFocus, &Event);
 }
 
 void CMainDialog::OnSysCommand(unsigned nID, long long /*lParam*/)
@@ -378,6 +403,11 @@ void CMainDialog::OnShowScale()
                });
 }
 
+void CMainDialog::FocusList()
+{
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
 const CScaleDataset* CMainDialog::GetSelectedDataset() const
 {
     return m_Document.GetDataset(m_list->GetCurSel());
@@ -454,6 +484,7 @@ void CMainDialog::OnAddScale()
                    if (AppendScaleFile(strPath))
                        OnEditScale();
                });
+    FocusList();
 }
 
 void CMainDialog::OnEditScale()
@@ -568,6 +599,7 @@ void CMainDialog::OnOpenMsfFile()
                    }
                    AppendMsfFile(strPath, bClear);
                });
+    FocusList();
 }
 
 bool CMainDialog::SaveMsfFile()
@@ -599,6 +631,13 @@ void CMainDialog::OpenFiles(const QStringList& lstPaths)
         RunCommand([&] { return READING_FAILED + strPath + QStringLiteral("\r\n\r\n"); }, [&]
                    { TakeFileChange(strPath, AddOutsideFile(m_Document, PathBytes(strPath))); });
     }
+}
+
+void CMainDialog::OpenStartFiles(const QStringList& lstPaths)
+{
+    OpenFiles(lstPaths);
+    m_pUndoStack->clear();
+    MarkListSaved();
 }
 
 void CMainDialog::reject()

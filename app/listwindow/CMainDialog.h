@@ -71,6 +71,9 @@ public:
     void OnExportScale();
     void OnSaveMsfFile();
     void OnEditScale();
+    /// Gives the list the focus, as every command that adds scales does at
+    /// its end, so that the list's keys work on what came in.
+    void FocusList();
     /// Opens the scale window (or brings it to the front) on the selected scale.
     void OnShowScale();
     /// The scale window, nullptr until it is first opened.
@@ -81,6 +84,10 @@ public:
     /// scale does but without its prompts. A file that cannot be read gets the
     /// command's message and the rest still come in.
     void OpenFiles(const QStringList& lstPaths);
+    /// The files the program was started with, taken as OpenFiles takes them;
+    /// what they give is the list's starting state, however many they are:
+    /// unchanged, with nothing to undo.
+    void OpenStartFiles(const QStringList& lstPaths);
     /// Whether the list differs from what it was when it started empty or was
     /// last opened into an empty list or saved.
     bool IsListChanged() const { return m_Document.IsChanged(); }
@@ -139,6 +146,8 @@ private:
     /// the file was read to its end.
     bool TakeFileChange(const QString& strPath, CFileChange Change);
     void MakeUndoActions();
+    /// The context menu at the focus widget, as the Menu key opens it.
+    void OpenContextMenuAtFocus();
     /// Writes the list into a file the user chooses; true when it was written.
     bool SaveMsfFile();
     /// Puts the new scale window beside this one, on the screen.

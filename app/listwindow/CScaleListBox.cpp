@@ -47,6 +47,16 @@ int CScaleListBox::ColumnWidth() const
     return static_cast<const CScaleListDelegate*>(itemDelegate())->ColumnWidth();
 }
 
+QString CScaleListBox::ShownText(int nRow) const
+{
+    const QListWidgetItem* pItem = item(nRow);
+    if (pItem == nullptr)
+        return QString();
+    return CScaleListDelegate::ShownPieces(pItem->text(), QFontMetrics(font()), m_nTabWidth,
+                                           ColumnWidth())
+        .join(QLatin1Char('\t'));
+}
+
 QString CScaleListBox::ToolTipOf(const QString& strLine)
 {
     // Written as rich text, so that a name that looks like markup is shown as

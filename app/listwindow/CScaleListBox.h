@@ -28,6 +28,9 @@ public:
     void SetLines(const QStringList& lstLines);
     /// The width every column has now, in pixels.
     int ColumnWidth() const;
+    /// What line nRow shows without hovering: its pieces as far as the column
+    /// shows them, cut short pieces ending in an ellipsis, joined by tabs.
+    QString ShownText(int nRow) const;
     /// The tooltip of a line: its whole text in one line, the tab expanded and
     /// anything that looks like markup shown as written.
     static QString ToolTipOf(const QString& strLine);

@@ -85,6 +85,24 @@ int CScaleListDelegate::WidestNeededWidth(const QStringList& lstLines, const QFo
     return std::min(nWidth, nMaxWidth);
 }
 
+QStringList CScaleListDelegate::ShownPieces(const QString& strLine, const QFontMetrics& Metrics,
+                                            int nTabWidth, int nColumnWidth)
+{
+    // Pixels from the text origin to the end of the room for text.
+    const int nRight = nColumnWidth - TEXT_MARGIN - ColumnGap(Metrics);
+    const QList<int> lstOffsets = PieceOffsets(strLine, Metrics, nTabWidth);
+    const QStringList lstPieces = strLine.split(QLatin1Char('\t'));
+    QStringList lstShown;
+    for (qsizetype i = 0; i < lstPieces.size() && i < lstOffsets.size(); ++i)
+    {
+        if (lstOffsets[i] >= nRight - 1)
+            break;
+        lstShown.append(Metrics.elidedText(lstPieces[i], Qt::ElideRight, nRight - lstOffsets[i],
+                                           Qt::TextSingleLine));
+    }
+    return lstShown;
+}
+
 void CScaleListDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& Option,
                                const QModelIndex& Index) const
 {
@@ -111,17 +129,12 @@ void CScaleListDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& O
     const QRect Rect = Opt.rect.adjusted(TEXT_MARGIN, 0, -ColumnGap(Metrics), 0);
     pPainter->setClipRect(Opt.rect);
     const QList<int> lstOffsets = PieceOffsets(strLine, Metrics, m_nTabWidth);
-    const QStringList lstPieces = strLine.split(QLatin1Char('\t'));
-    for (qsizetype i = 0; i < lstPieces.size() && i < lstOffsets.size(); ++i)
+    const QStringList lstShown = ShownPieces(strLine, Metrics, m_nTabWidth, Opt.rect.width());
+    for (qsizetype i = 0; i < lstShown.size(); ++i)
     {
         const int nLeft = Rect.left() + lstOffsets[i];
-        if (nLeft >= Rect.right())
-            break;
-        const int nAvailable = Rect.right() - nLeft + 1;
-        const QString strPiece =
-            Metrics.elidedText(lstPieces[i], Qt::ElideRight, nAvailable, Qt::TextSingleLine);
-        pPainter->drawText(QRect(nLeft, Rect.top(), nAvailable, Rect.height()),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, strPiece);
+        pPainter->drawText(QRect(nLeft, Rect.top(), Rect.right() - nLeft + 1, Rect.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lstShown[i]);
     }
     pPainter->restore();
 }

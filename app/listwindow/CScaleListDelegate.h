@@ -33,6 +33,11 @@ public:
     /// the lines after one that reaches nMaxWidth are not measured.
     static int WidestNeededWidth(const QStringList& lstLines, const QFontMetrics& Metrics,
                                  int nTabWidth, int nMinWidth, int nMaxWidth);
+    /// The pieces of a line as a column of nColumnWidth pixels shows them: each
+    /// cut short with an ellipsis where it meets the column's end, those that
+    /// start beyond it left out.
+    static QStringList ShownPieces(const QString& strLine, const QFontMetrics& Metrics,
+                                   int nTabWidth, int nColumnWidth);
     /// The empty space kept at the right of every column.
     static int ColumnGap(const QFontMetrics& Metrics);
 

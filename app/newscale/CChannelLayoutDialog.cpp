@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/TextBytes.h"
+#include "generate/CScaleShape.h"
 
 namespace quenbar
 {
@@ -64,7 +65,7 @@ CChannelLayoutDialog::CChannelLayoutDialog(QWidget* pParent)
     m_pIntervalRadio->setChecked(true);
     m_pIntervalEdit = MakeEdit(this, "intervalEdit", QStringLiteral("2/1"));
     m_pDegreesRadio = new QRadioButton(tr("Step by &degrees:"), this);
-    m_pDegreesEdit = MakeEdit(this, "degreesEdit", QStringLiteral("12"));
+    m_pDegreesEdit = MakeEdit(this, "degreesEdit", QString::number(m_nDegreesShown));
     m_pBlockRadio = new QRadioButton(tr("&Block, keys per channel:"), this);
     m_pBlockEdit = MakeEdit(this, "blockEdit", QStringLiteral("56"));
 
@@ -125,6 +126,13 @@ CChannelLayoutDialog::CChannelLayoutDialog(QWidget* pParent)
 void CChannelLayoutDialog::SetBase(const CScaleDataset& Base)
 {
     m_Base = Base;
+    // A step of one period of the scale's own degrees, unless the user typed
+    // another number: 31 for 31-equal, 12 for a scale without a period.
+    const CScaleShape Shape = CScaleShape::FromDataset(Base);
+    const int nPeriodDegrees = Shape.IsPeriodic() ? Shape.GetDegreeCount() : 12;
+    if (m_pDegreesEdit->text().trimmed() == QString::number(m_nDegreesShown))
+        m_pDegreesEdit->setText(QString::number(nPeriodDegrees));
+    m_nDegreesShown = nPeriodDegrees;
     m_pBaseLabel->setText(
         tr("Copies of \"%1\", one for each channel:").arg(DecodeFileText(Base.m_strName)));
     Update();

@@ -25,7 +25,8 @@ public:
     CChannelLayoutDialog(const CChannelLayoutDialog&) = delete;
     CChannelLayoutDialog& operator=(const CChannelLayoutDialog&) = delete;
 
-    /// The scale to lay out; the fields stay as they were.
+    /// The scale to lay out; the fields stay as they were, but for a degree
+    /// step not typed by the user, which becomes the scale's degrees per period.
     void SetBase(const CScaleDataset& Base);
     const CScaleDataset& Base() const { return m_Base; }
     /// Whether the fields make copies ("Add" is enabled).
@@ -56,6 +57,8 @@ private:
     bool ReadFields(CChannelLayout& Layout, QString& strError) const;
 
     CScaleDataset m_Base;
+    /// The degree step last offered, which follows the scale while untouched.
+    int m_nDegreesShown = 12;
     CChannelLayoutResult m_Result;
     QString m_strError;
 };

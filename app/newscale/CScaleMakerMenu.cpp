@@ -82,6 +82,7 @@ void CScaleMakerMenu::AddNewScale()
     std::list<CScaleDataset> lstNew{Dataset};
     m_Window.Execute(std::make_unique<CAddScalesCommand>(
         m_Window.Document().GetCount(), std::move(lstNew), NamedCommandText("Add", Dataset)));
+    m_Window.FocusList();
 }
 
 void CScaleMakerMenu::AddLayout()
@@ -92,5 +93,6 @@ void CScaleMakerMenu::AddLayout()
     m_Window.Execute(std::make_unique<CAddScalesCommand>(
         m_Window.Document().GetCount(), std::move(lstCopies),
         NamedCommandText("Lay", m_pLayoutDialog->Base()) + " across channels"));
+    m_Window.FocusList();
 }
 } // namespace quenbar

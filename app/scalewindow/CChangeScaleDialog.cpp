@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/common/WindowPlacement.h"
 #include "app/midimenu/MidiMessageKinds.h"
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CLiveTuningSender.h"
@@ -28,6 +29,13 @@
 
 namespace quenbar
 {
+namespace
+{
+// Pixels between the Scale window and this one, as between the main window
+// and the Scale window.
+constexpr int PLACEMENT_GAP = 8;
+} // namespace
+
 CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
                                        FnIndex fnIndex, FnExecute fnExecute)
     : QDialog(&Window, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -219,8 +227,40 @@ void CChangeScaleDialog::Preview(const CScaleDataset* pChanged)
         m_Window.m_pPlot->SetPreview(CNoteTable(*pChanged));
 }
 
+void CChangeScaleDialog::PlaceBesideScaleWindow()
+{
+    QScreen* pScreen = m_Window.screen();
+    if (pScreen == nullptr)
+        return;
+    const QRect Screen = pScreen->availableGeometry();
+    const QRect ScaleFrame = m_Window.frameGeometry();
+    // Before the first show this window has no frame yet; the Scale
+    // window's frame stands in for the window manager's decoration.
+    const QMargins Frame(m_Window.geometry().left() - ScaleFrame.left(),
+                         m_Window.geometry().top() - ScaleFrame.top(),
+                         ScaleFrame.right() - m_Window.geometry().right(),
+                         ScaleFrame.bottom() - m_Window.geometry().bottom());
+    QSize FrameSize = size().grownBy(Frame);
+    // Narrower, down to what its pages need, rather than over the Scale
+    // window's table and picture.
+    const int nRoom = Screen.width() - ScaleFrame.width() - PLACEMENT_GAP;
+    const int nNeeded = minimumSizeHint().width() + Frame.left() + Frame.right();
+    if (FrameSize.width() > nRoom)
+        FrameSize.setWidth(std::max(nRoom, nNeeded));
+    const CWindowPlacement Placement = PlaceBeside(ScaleFrame, FrameSize, Screen, PLACEMENT_GAP);
+    if (Placement.m_FirstTopLeft != ScaleFrame.topLeft())
+        m_Window.move(Placement.m_FirstTopLeft);
+    resize(Placement.m_Second.size().shrunkBy(Frame));
+    move(Placement.m_Second.topLeft());
+}
+
 void CChangeScaleDialog::Open()
 {
+    if (!m_bPlaced)
+    {
+        PlaceBesideScaleWindow();
+        m_bPlaced = true;
+    }
     show();
     raise();
     activateWindow();
@@ -230,6 +270,16 @@ void CChangeScaleDialog::Open()
 void CChangeScaleDialog::Refresh()
 {
     const bool bShown = Current() != nullptr;
+    // A change typed for one scale is not made to another: once another line
+    // is shown, or lines came or went, its values are cleared. Changes of the
+    // scale itself (applied, undone) keep them.
+    const int nIndex = m_fnIndex();
+    if (nIndex != m_nShownIndex || m_Scales.size() != m_nShownCount)
+    {
+        m_nShownIndex = nIndex;
+        m_nShownCount = m_Scales.size();
+        m_pWhole->ClearValues();
+    }
     m_pOpenButton->setEnabled(bShown);
     m_pTabs->setEnabled(bShown);
     m_pDegrees->ShowScale();

@@ -83,6 +83,9 @@ protected:
 
 private:
     void Refresh();
+    /// Beside the Scale window, whole on its screen, by the rule the Scale
+    /// window is placed beside the main window with.
+    void PlaceBesideScaleWindow();
     void EnsureSender();
     void OnSendLiveToggled(bool bOn);
     void OnLivePortChosen(int nIndex);
@@ -92,6 +95,12 @@ private:
     std::unique_ptr<CLiveTuningSender> m_pSender;
     std::vector<midi::CMidiPortInfo> m_vPorts;
     bool m_bLive = false;
+    /// Placed once, at its first opening; after that where the user left it.
+    bool m_bPlaced = false;
+    /// The line shown and the length of the list when the values on the
+    /// page of whole-scale changes were typed: they belong to that scale.
+    int m_nShownIndex = -1;
+    std::size_t m_nShownCount = 0;
     FnIndex m_fnIndex;
     FnExecute m_fnExecute;
 };

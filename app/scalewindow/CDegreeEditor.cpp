@@ -1,9 +1,11 @@
 #include "app/scalewindow/CDegreeEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include <QColor>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +36,8 @@ QString CentsText(double dCents)
 {
     return QLocale::c().toString(dCents, 'f', 3);
 }
+
+const QColor OUT_OF_ORDER_COLOR(0xb0, 0x00, 0x20);
 
 QString NoteText(int nKey)
 {
@@ -149,6 +153,10 @@ void CDegreeEditor::ShowScale()
 {
     m_bFilling = true;
     const CScaleDataset* pDataset = m_Target.Current();
+    // The cell to type into next survives the refill: the one after a degree
+    // just typed, else the one that was current.
+    const int nCurrentRow = m_nNextRow >= 0 ? m_nNextRow : m_pTable->currentRow();
+    m_nNextRow = -1;
     m_pTable->setRowCount(0);
     if (pDataset == nullptr)
     {
@@ -180,6 +188,7 @@ void CDegreeEditor::ShowScale()
                 .arg(QLocale::c().toString(Shape.m_Placement.m_dBaseFreq, 'g', 10)));
     }
     m_pTable->setRowCount(nCount + 1);
+    double dPreviousCents = 0.0;
     for (int nRow = 0; nRow <= nCount; ++nRow)
     {
         const CInterval Degree = nRow == 0
@@ -197,12 +206,27 @@ void CDegreeEditor::ShowScale()
         auto* pCents = new QTableWidgetItem(CentsText(Degree.m_dCents));
         pCents->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         pCents->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A degree below the one before it may be meant (a scale written out
+        // of order), so it is taken, but shown.
+        if (nRow >= 2 && Degree.m_dCents < dPreviousCents)
+        {
+            const QString strWhy = QStringLiteral("Lies below degree %1").arg(nRow - 1);
+            pDegree->setText(strDegree + QStringLiteral(" (below %1)").arg(nRow - 1));
+            for (QTableWidgetItem* pItem : {pDegree, pInterval, pCents})
+            {
+                pItem->setForeground(OUT_OF_ORDER_COLOR);
+                pItem->setToolTip(strWhy);
+            }
+        }
+        dPreviousCents = Degree.m_dCents;
         m_pTable->setItem(nRow, COL_DEGREE, pDegree);
         m_pTable->setItem(nRow, COL_INTERVAL, pInterval);
         m_pTable->setItem(nRow, COL_CENTS, pCents);
     }
     m_pTable->resizeColumnToContents(COL_DEGREE);
     m_pTable->resizeColumnToContents(COL_CENTS);
+    if (nCurrentRow >= 0)
+        m_pTable->setCurrentCell(std::min(nCurrentRow, nCount), COL_INTERVAL);
     m_pBaseKey->setValue(Shape.m_Placement.m_nBaseKey);
     m_pBaseFreq->setText(QLocale::c().toString(Shape.m_Placement.m_dBaseFreq, 'g', 10));
 
@@ -229,6 +253,8 @@ void CDegreeEditor::OnItemChanged(QTableWidgetItem* pItem)
         return;
     const int nRow = pItem->row();
     const QString strText = pItem->text();
+    // As in a spreadsheet: the next degree is the one typed next.
+    m_nNextRow = std::min(nRow + 1, m_pTable->rowCount() - 1);
     // Made after the table is done with the edited cell: the change fills the
     // page again from the scale, or from the old scale when it was refused,
     // so the cell never keeps a value the scale lacks.
@@ -238,9 +264,17 @@ void CDegreeEditor::OnItemChanged(QTableWidgetItem* pItem)
         {
             if (!SetDegree(nRow, strText))
             {
+                // The faulty degree stays the one to type into.
+                m_nNextRow = nRow;
                 const QString strMessage = Message();
                 ShowScale();
                 ShowMessage(strMessage);
+            }
+            else if (m_nNextRow >= 0)
+            {
+                // Taken without a change to the scale: nothing filled the page.
+                m_pTable->setCurrentCell(m_nNextRow, COL_INTERVAL);
+                m_nNextRow = -1;
             }
         },
         Qt::QueuedConnection);

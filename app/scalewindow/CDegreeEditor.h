@@ -3,7 +3,9 @@
 // each typed as cents ("386.3"), a ratio ("5/4") or steps ("4\12"), with the
 // key that plays degree 0 and its frequency; a scale made by a generator also
 // shows its recipe, which can be edited and applied instead (19 steps to 22).
-// A changed degree changes every key that plays it.
+// A changed degree changes every key that plays it; Enter takes the typed
+// degree and goes on to the next, and a degree below the one before it is
+// marked.
 
 #include <QWidget>
 
@@ -67,5 +69,8 @@ private:
 
     IScaleChangeTarget& m_Target;
     bool m_bFilling = false;
+    /// The row to make current when the page is filled next; -1 keeps the
+    /// current one.
+    int m_nNextRow = -1;
 };
 } // namespace quenbar

@@ -150,6 +150,13 @@ void CWholeScaleChanges::ShowScale(bool bDraw)
     Update();
 }
 
+void CWholeScaleChanges::ClearValues()
+{
+    m_pFirst->clear();
+    m_pSecond->clear();
+    Update();
+}
+
 QString CWholeScaleChanges::Message() const
 {
     return m_pMessage->text();

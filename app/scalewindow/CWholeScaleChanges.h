@@ -45,6 +45,9 @@ public:
     void Choose(EChange eChange, const QString& strFirst, const QString& strSecond = QString());
     /// The change the fields give, on the target's scale.
     CChangeResult Work() const;
+    /// Empties the values typed, keeping the change chosen: nothing is drawn
+    /// and nothing can be applied until values are typed again.
+    void ClearValues();
     /// Makes the change; false, with the reason shown, when it cannot be made.
     bool Apply();
     /// The reason the change cannot be made, "" when it can.

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/common/TextBytes.h"
+#include "generate/CScaleShape.h"
 #include "scale/Scale.h"
+#include "tunfile/FormatRules.h"
 
 namespace quenbar
 {
@@ -85,18 +87,30 @@ std::vector<CDescriptionField> DescribeScale(const CScaleDataset& Dataset)
     const std::string strChannels = Dataset.GetChannelAssignmentText();
     vFields.push_back({QStringLiteral("Channels"),
                        strChannels.empty() ? QStringLiteral("All channels") : Shown(strChannels)});
-    QString strFormat = Shown(Dataset.m_strFormat);
-    if (!strFormat.isEmpty())
-        strFormat += QStringLiteral(", ");
-    strFormat += QStringLiteral("version ") + VersionText(Dataset.m_nFormatVersion);
-    vFields.push_back({QStringLiteral("Format"), strFormat});
+    // The declaration the file came with, if any; the writer always declares
+    // its own version, whatever the scale was read from.
+    if (!Dataset.m_strFormat.empty() || Dataset.m_nFormatVersion != 0)
+    {
+        QString strRead = Shown(Dataset.m_strFormat);
+        if (!strRead.isEmpty())
+            strRead += QLatin1Char(' ');
+        strRead += QStringLiteral("version ") + VersionText(Dataset.m_nFormatVersion);
+        vFields.push_back({QStringLiteral("Read as"), strRead});
+    }
+    vFields.push_back({QStringLiteral("Written as"), QString::fromLatin1(FORMAT_TAG) +
+                                                         QStringLiteral(" version ") +
+                                                         VersionText(WRITTEN_FORMAT_VERSION)});
     AddIfSet(vFields, "Format specs", Shown(Dataset.m_strFormatSpecs));
+    // Where the scale starts as a musician sees it, not the grid the file's
+    // formulas start from (a 31-equal scale's grid may sit on key 0 at the
+    // frequency of its degree 0 on key 60).
+    const CScalePlacement Placement = CScaleShape::FromDataset(Dataset).m_Placement;
     vFields.push_back(
-        {QStringLiteral("Base note"),
-         QStringLiteral("%1 (%2) at %3 Hz")
-             .arg(Dataset.m_nBaseNote)
-             .arg(QString::fromStdString(NoteName(Dataset.m_nBaseNote)))
-             .arg(QString::fromStdString(CNoteTable::FormatFreq(Dataset.m_dBaseFreq)))});
+        {QStringLiteral("Degree 0"),
+         QStringLiteral("key %1 (%2) at %3 Hz")
+             .arg(Placement.m_nBaseKey)
+             .arg(QString::fromStdString(NoteName(Placement.m_nBaseKey)))
+             .arg(QString::fromStdString(CNoteTable::FormatFreq(Placement.m_dBaseFreq)))});
     vFields.push_back({QStringLiteral("Loop size"), Dataset.m_nLoopSize > 0
                                                         ? QString::number(Dataset.m_nLoopSize)
                                                         : QStringLiteral("none")});

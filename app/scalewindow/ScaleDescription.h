@@ -1,7 +1,8 @@
 #pragma once
 // The description of a scale as the scale window shows it: every descriptive
-// text the file set, the MIDI channels, the format, the equal-temperament grid
-// and the loop size, texts decoded as the list decodes them.
+// text the file set, the MIDI channels, the format it was read as and will be
+// written as, the key and frequency of degree 0 and the loop size, texts
+// decoded as the list decodes them.
 
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,6 +262,36 @@ TEST_F(ChangeScaleTest, StretchingTwelveEqualIsDrawnFirstThenMade)
 
     m_pChange->m_pTabs->setCurrentWidget(m_pChange->m_pDegrees);
     EXPECT_TRUE(m_pWindow->m_pPlot->Preview().Rows().empty()) << "only its page draws";
+}
+
+// A change belongs to the scale it was typed for: once another scale is
+// selected it is neither drawn nor applied there; a change made stays typed
+// for the scale it was made to.
+TEST_F(ChangeScaleTest, ATypedChangeDoesNotFollowTheSelectionToAnotherScale)
+{
+    Open(JustMajor());
+    m_pChange->m_pTabs->setCurrentWidget(m_pChange->m_pWhole);
+    CWholeScaleChanges* pWhole = m_pChange->m_pWhole;
+    QTest::keyClicks(pWhole->m_pFirst, QStringLiteral("1203.0"));
+    pWhole->m_pChange->setCurrentIndex(CWholeScaleChanges::STRETCH);
+    ASSERT_EQ(m_pWindow->m_pPlot->Preview().Rows().size(), 128u) << "the change is drawn";
+    ASSERT_TRUE(pWhole->Apply());
+    EXPECT_TRUE(KeyIs(67, 1203.0));
+    EXPECT_TRUE(KeyIs(64, Cents(1.5) * 1203.0 / 1200.0));
+    EXPECT_EQ(pWhole->m_pFirst->text(), QStringLiteral("1203.0")) << "kept for its own scale";
+    const std::string strAfter = SavedBytes();
+
+    // The other scale, selected in the list as a user does.
+    List()->setFocus();
+    PressKey(Qt::Key_Up);
+    ASSERT_EQ(Selected(), 0);
+    EXPECT_EQ(m_pWindow->Dataset()->m_strName, "Twelve");
+    EXPECT_TRUE(m_pWindow->m_pPlot->Preview().Rows().empty())
+        << "the stretch is drawn over another scale";
+    EXPECT_FALSE(pWhole->m_pApply->isEnabled());
+    EXPECT_FALSE(pWhole->Apply());
+    EXPECT_EQ(SavedBytes(), strAfter) << "Apply changed another scale";
+    EXPECT_EQ(pWhole->m_pChange->currentIndex(), CWholeScaleChanges::STRETCH);
 }
 
 // 12-equal as another program writes it, without the recipe the editor

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "CEditorFixture.h"
@@ -103,38 +106,76 @@ TEST_F(FilesFromOutsideTest, AScaleFileIsAddedAndSelected)
 }
 
 // The program's own start: files named on its command line come into the
-// window that InitInstance runs.
-TEST(EditorAppFilesTest, StartFilesComeIntoTheMainWindow)
+// window that InitInstance runs, and what they give is where the list starts:
+// Escape leaves at once, one file or several.
+TEST(EditorAppFilesTest, StartFilesComeIntoTheMainWindowAsItsStart)
 {
     QTemporaryDir Dir;
     ASSERT_TRUE(Dir.isValid());
-    const QString strPath = Dir.filePath(QStringLiteral("live.msf"));
+    const auto fnWrite = [&](const char* pszName, const std::string& strBytes)
     {
+        const QString strPath = Dir.filePath(QString::fromLatin1(pszName));
         QFile File(strPath);
-        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-        File.write(QByteArray::fromStdString(MultipleScaleText({"A", "B", "C"})));
+        EXPECT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(QByteArray::fromStdString(strBytes));
+        return strPath;
+    };
+    const QString strList = fnWrite("live.msf", MultipleScaleText({"A", "B", "C"}));
+    const QString strTun = fnWrite("d.tun", TuningFileText("D", "2"));
+    const QString strScala = fnWrite("just.scl", JUST_MAJOR_SCL);
+    const struct
+    {
+        QStringList lstFiles;
+        QStringList lstLines;
+    } CASES[] = {
+        {{strList}, {"ALL\tA", "ALL\tB", "ALL\tC"}},
+        {{strTun}, {"2\tD"}},
+        {{strList, strTun, strScala},
+         {"ALL\tA", "ALL\tB", "ALL\tC", "2\tD", "ALL\tJust major scale"}},
+    };
+    for (const auto& Case : CASES)
+    {
+        QStringList lstSeen;
+        bool bAsked = false;
+        bool bUndoable = true;
+        bool bEscaped = false;
+        QTimer Timer;
+        Timer.setInterval(10);
+        QObject::connect(&Timer, &QTimer::timeout,
+                         [&]
+                         {
+                             QWidget* pModal = QApplication::activeModalWidget();
+                             if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+                             {
+                                 // A question about saving: the start counted as a change.
+                                 bAsked = true;
+                                 pBox->button(QMessageBox::No)->click();
+                                 return;
+                             }
+                             auto* pDialog = qobject_cast<CMainDialog*>(pModal);
+                             if (bEscaped || pDialog == nullptr ||
+                                 pDialog->m_list->count() < Case.lstLines.size())
+                                 return;
+                             lstSeen.clear();
+                             for (int i = 0; i < pDialog->m_list->count(); ++i)
+                                 lstSeen.append(pDialog->m_list->item(i)->text());
+                             bUndoable = pDialog->UndoStack()->canUndo();
+                             // From the event loop, so that this timer answers a question
+                             // that Escape may bring.
+                             bEscaped = true;
+                             QTimer::singleShot(
+                                 0, pDialog->m_list,
+                                 [pDialog] { QTest::keyClick(pDialog->m_list, Qt::Key_Escape); });
+                         });
+        Timer.start();
+        CEditorApp App;
+        App.m_lstStartFiles = Case.lstFiles;
+        EXPECT_FALSE(App.InitInstance());
+        Timer.stop();
+        EXPECT_EQ(lstSeen, Case.lstLines);
+        EXPECT_FALSE(bAsked) << Case.lstFiles.size() << " start files count as a change";
+        EXPECT_FALSE(bUndoable) << "the start can be undone";
     }
-    QStringList lstSeen;
-    QTimer Timer;
-    Timer.setInterval(10);
-    QObject::connect(&Timer, &QTimer::timeout,
-                     [&]
-                     {
-                         auto* pDialog =
-                             qobject_cast<CMainDialog*>(QApplication::activeModalWidget());
-                         if (pDialog == nullptr || pDialog->m_list->count() == 0)
-                             return;
-                         for (int i = 0; i < pDialog->m_list->count(); ++i)
-                             lstSeen.append(pDialog->m_list->item(i)->text());
-                         // Unchanged since the file came in: closes without a question.
-                         pDialog->reject();
-                     });
-    Timer.start();
-    CEditorApp App;
-    App.m_lstStartFiles = {strPath};
-    EXPECT_FALSE(App.InitInstance());
-    Timer.stop();
-    EXPECT_EQ(lstSeen, (QStringList{"ALL\tA", "ALL\tB", "ALL\tC"}));
 }
 
 // Drag and drop as a file manager does it: several files with a web address

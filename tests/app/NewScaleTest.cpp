@@ -423,7 +423,7 @@ TEST_F(NewScaleTest, FortyOneStepsOverEightChannelsByAnOctaveComeAndGoInOneStep)
     for (int nChannel = 1; nChannel <= 8; ++nChannel)
     {
         const CScaleDataset& Copy = Scale(nChannel);
-        EXPECT_EQ(Copy.m_strName, Base.m_strName + " ch " + std::to_string(nChannel));
+        EXPECT_EQ(Copy.m_strName, "ch " + std::to_string(nChannel) + ": " + Base.m_strName);
         EXPECT_EQ(Copy.GetChannelAssignmentText(), std::to_string(nChannel));
         const double dShift = std::exp2(nChannel - 4);
         int nChecked = 0;
@@ -474,6 +474,69 @@ TEST_F(NewScaleTest, FaultyLayoutFieldsAreShownAndAddIsDisabled)
     }
     QTest::mouseClick(pLayout->m_pCancelButton, Qt::LeftButton);
     EXPECT_EQ(Scales().size(), 1u);
+}
+
+// Sixteen copies of 31-equal, laid by one period of its own degrees: in the
+// list, without hovering, each copy's line shows what sets it apart.
+TEST_F(NewScaleTest, CopiesOfALongNameAreToldApartInTheList)
+{
+    CScaleRecipe Recipe;
+    Recipe.m_nSteps = 31;
+    const CMadeScale Made = Recipe.Make();
+    ASSERT_TRUE(Made.m_bOk) << Made.m_strError;
+    SetDatasets({Made.m_Dataset}, 0);
+
+    PressKey(Qt::Key_L, Qt::ControlModifier);
+    CChannelLayoutDialog* pLayout = Maker()->LayoutDialog();
+    ASSERT_NE(pLayout, nullptr);
+    EXPECT_EQ(pLayout->m_pDegreesEdit->text(), QStringLiteral("31"))
+        << "a step of degrees starts at one period of the scale";
+    pLayout->m_pDegreesRadio->setChecked(true);
+    ASSERT_TRUE(pLayout->IsValid()) << pLayout->ErrorText().toStdString();
+    QTest::mouseClick(pLayout->m_pAddButton, Qt::LeftButton);
+    ASSERT_EQ(Scales().size(), 17u);
+
+    std::set<QString> setShown;
+    for (int nChannel = 1; nChannel <= 16; ++nChannel)
+    {
+        const QString strShown = List()->ShownText(nChannel);
+        EXPECT_TRUE(strShown.contains(QStringLiteral("ch %1:").arg(nChannel)))
+            << strShown.toStdString();
+        setShown.insert(strShown);
+    }
+    EXPECT_EQ(setShown.size(), 16u);
+    // One period of each copy's own degrees lies between neighbouring channels.
+    EXPECT_NEAR(Scale(2).m_vdFreq[60] / Scale(1).m_vdFreq[60], 2.0, 1e-9);
+}
+
+// The degree step follows the scale laid out, until the user types one.
+TEST_F(NewScaleTest, DegreeStepFollowsTheScaleUntilTyped)
+{
+    std::list<CScaleDataset> lstScales;
+    for (const int nSteps : {31, 19, 22})
+    {
+        CScaleRecipe Recipe;
+        Recipe.m_nSteps = nSteps;
+        const CMadeScale Made = Recipe.Make();
+        ASSERT_TRUE(Made.m_bOk) << Made.m_strError;
+        lstScales.push_back(Made.m_Dataset);
+    }
+    SetDatasets(std::move(lstScales), 0);
+    const auto fnOpenOn = [&](int nLine)
+    {
+        List()->SetCurSel(nLine);
+        m_pDialog->m_pMakerMenu->OnLayAcrossChannels();
+        CChannelLayoutDialog* pLayout = Maker()->LayoutDialog();
+        return pLayout == nullptr ? QString() : pLayout->m_pDegreesEdit->text();
+    };
+    EXPECT_EQ(fnOpenOn(0), QStringLiteral("31"));
+    Maker()->LayoutDialog()->reject();
+    EXPECT_EQ(fnOpenOn(1), QStringLiteral("19"));
+    Maker()->LayoutDialog()->m_pDegreesRadio->setChecked(true);
+    Type(Maker()->LayoutDialog()->m_pDegreesEdit, QStringLiteral("38"));
+    Maker()->LayoutDialog()->reject();
+    EXPECT_EQ(fnOpenOn(2), QStringLiteral("38"));
+    Maker()->LayoutDialog()->reject();
 }
 } // namespace
 } // namespace quenbar::test

@@ -317,7 +317,7 @@ TEST(FileBoxSetupTest, FiltersExtensionsAndModes)
          QFileDialog::AcceptOpen,
          QFileDialog::ExistingFile,
          QString(),
-         {"Supported tuning files (*.tun;*.tun.*)", "Orvelia tuning files (*.tun)",
+         {"Supported tuning files (*.tun;*.tun.*;*.scl)", "Orvelia tuning files (*.tun)",
           "Orvelia embedded tuning files (*.tun.*)", "Scala scale files (*.scl)",
           "All files (*.*)"}},
         {&ExportScaleFileBox(),
@@ -416,6 +416,41 @@ TEST(FileBoxSetupTest, AllFilesShowsNamesWithoutADot)
             return Shown() == (QStringList{"nodot", "notes.txt", "scales.msf"});
         },
         5000))
+        << Shown().join(QLatin1Char(',')).toStdString();
+}
+
+// Add scale's first filter shows every file the command reads as a scale of
+// its own: tuning files, tuning files kept under another suffix, Scala scales.
+TEST(FileBoxSetupTest, SupportedFilesAreEveryKindAddScaleReads)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    for (const char* pszName :
+         {"a.tun", "b.tun.bak", "c.scl", "D.SCL", "E.TUN", "list.msf", "notes.txt", "f.kbm"})
+        ASSERT_TRUE(QFile(Dir.filePath(QString::fromLatin1(pszName))).open(QIODevice::WriteOnly));
+
+    const CNoSettingsScope NoSettings;
+    QFileDialog Dialog;
+    CQtUserPrompts::ConfigureFileDialog(Dialog, AddScaleFileBox());
+    Dialog.setDirectory(Dir.path());
+    Dialog.show();
+    auto* pView = Dialog.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(pView, nullptr);
+    const auto Shown = [pView]
+    {
+        QStringList lstNames;
+        const QModelIndex Root = pView->rootIndex();
+        for (int i = 0; i < pView->model()->rowCount(Root); ++i)
+        {
+            const QModelIndex Index = pView->model()->index(i, 0, Root);
+            if ((pView->model()->flags(Index) & Qt::ItemIsEnabled) != 0)
+                lstNames.append(Index.data().toString());
+        }
+        lstNames.sort();
+        return lstNames;
+    };
+    const QStringList lstExpected{"D.SCL", "E.TUN", "a.tun", "b.tun.bak", "c.scl"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown() == lstExpected; }, 5000))
         << Shown().join(QLatin1Char(',')).toStdString();
 }
 } // namespace

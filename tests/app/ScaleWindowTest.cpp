@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +28,8 @@
 #include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/ScaleDescription.h"
+#include "generate/CScaleRecipe.h"
+#include "tunfile/CLineReader.h"
 
 namespace quenbar::test
 {
@@ -345,20 +348,20 @@ TEST_F(ScaleWindowTest, DescriptionShowsEverySetFieldDecodedAndTheTuningFacts)
     QStringList lstShown;
     for (const CDescriptionField& Field : vFields)
         lstShown.append(Field.m_strLabel + QStringLiteral(": ") + Field.m_strValue);
-    EXPECT_EQ(
-        lstShown,
-        (QStringList{"Name: Grüße", "Author: Jörg", "Date: 2024-03-01", "Keywords: just, 5-limit",
-                     "Compositions: a|b|c|d|e\nf|g|h|i|j", "Comments: first line\nsecond <line>",
-                     "Channels: All channels", "Format: TUN, version 2.00",
-                     "Base note: 60 (C4) at 261.626 Hz", "Loop size: 12"}));
+    EXPECT_EQ(lstShown,
+              (QStringList{"Name: Grüße", "Author: Jörg", "Date: 2024-03-01",
+                           "Keywords: just, 5-limit", "Compositions: a|b|c|d|e\nf|g|h|i|j",
+                           "Comments: first line\nsecond <line>", "Channels: All channels",
+                           "Read as: TUN version 2.00", "Written as: Orvelia-TUN version 2.00",
+                           "Degree 0: key 60 (C4) at 261.626 Hz", "Loop size: 12"}));
 
     CScaleDataset Bare;
     ASSERT_TRUE(Bare.SetChannelAssignment("1-4,9"));
     QStringList lstBare;
     for (const CDescriptionField& Field : DescribeScale(Bare))
         lstBare.append(Field.m_strLabel + QStringLiteral(": ") + Field.m_strValue);
-    EXPECT_EQ(lstBare, (QStringList{"Channels: 1-4,9", "Format: version 0.00",
-                                    "Base note: 69 (A4) at 440.000 Hz", "Loop size: none"}));
+    EXPECT_EQ(lstBare, (QStringList{"Channels: 1-4,9", "Written as: Orvelia-TUN version 2.00",
+                                    "Degree 0: key 60 (C4) at 261.626 Hz", "Loop size: none"}));
 
     // In the window, markup in a text stays text.
     SetDatasets({Dataset}, 0);
@@ -662,6 +665,61 @@ TEST(ScalePlotTest, TickStepsAreOneTwoOrFiveTimesAPowerOfTen)
                                                {0.0, 1.0},    {-5.0, 1.0}};
     for (const auto& [dSpan, dStep] : Cases)
         EXPECT_DOUBLE_EQ(CScalePlot::NiceTickStep(dSpan, 5), dStep) << dSpan;
+}
+
+// Degree 0 is where the scale starts as a musician sees it, whatever grid the
+// file's formulas start from; and the format readouts say which version is
+// which.
+TEST_F(ScaleWindowTest, ReadoutsSayWhereDegreeZeroIsAndWhichVersionIsWritten)
+{
+    const auto fnMade = [](int nSteps, int nBaseKey, double dBaseFreq)
+    {
+        CScaleRecipe Recipe;
+        Recipe.m_nSteps = nSteps;
+        Recipe.m_nBaseKey = nBaseKey;
+        Recipe.m_dBaseFreq = dBaseFreq;
+        return Recipe.Make().m_Dataset;
+    };
+    CScaleDataset ReadV1;
+    std::istringstream Stream("[Tuning]\nNote 69 = 6900\n");
+    CLineReader Reader;
+    ASSERT_EQ(ReadV1.ReadFromStream(Stream, Reader), 1);
+    const struct
+    {
+        const char* pszCase;
+        CScaleDataset Dataset;
+        const char* pszDegree0;
+        const char* pszReadAs; // nullptr: no such line
+    } CASES[] = {
+        {"31-equal as New scale makes it", fnMade(31, 60, 261.6255653), "key 60 (C4) at 261.626 Hz",
+         nullptr},
+        {"31-equal on D4 at 300 Hz", fnMade(31, 62, 300.0), "key 62 (D4) at 300.000 Hz", nullptr},
+        {"19-equal on A3 at 220 Hz", fnMade(19, 57, 220.0), "key 57 (A3) at 220.000 Hz", nullptr},
+        {"a version 1.00 file", ReadV1, "key 60 (C4) at 261.626 Hz", "Orvelia-TUN version 1.00"},
+    };
+    for (const auto& Case : CASES)
+    {
+        QMap<QString, QString> mapFields;
+        for (const CDescriptionField& Field : DescribeScale(Case.Dataset))
+            mapFields.insert(Field.m_strLabel, Field.m_strValue);
+        EXPECT_EQ(mapFields.value(QStringLiteral("Degree 0")), QString::fromLatin1(Case.pszDegree0))
+            << Case.pszCase;
+        EXPECT_EQ(mapFields.value(QStringLiteral("Written as")),
+                  QStringLiteral("Orvelia-TUN version 2.00"))
+            << Case.pszCase;
+        EXPECT_EQ(mapFields.value(QStringLiteral("Read as"), QStringLiteral("(none)")),
+                  Case.pszReadAs ? QString::fromLatin1(Case.pszReadAs) : QStringLiteral("(none)"))
+            << Case.pszCase;
+        EXPECT_FALSE(mapFields.contains(QStringLiteral("Base note"))) << Case.pszCase;
+    }
+
+    // And in the window, as the scale is shown.
+    SetDatasets({fnMade(31, 62, 300.0)}, 0);
+    OpenWithF3();
+    const QString strShown = Window()->m_pDescription->toPlainText();
+    EXPECT_TRUE(strShown.contains(QStringLiteral("key 62 (D4) at 300.000 Hz")))
+        << strShown.toStdString();
+    EXPECT_TRUE(strShown.contains(QStringLiteral("Orvelia-TUN version 2.00")));
 }
 } // namespace
 } // namespace quenbar::test

@@ -73,7 +73,7 @@ TEST(ChannelLayoutTest, EachChannelIsShiftedByItsDistanceFromTheCenter)
     int nChannel = 1;
     for (const CScaleDataset& Copy : Fifths.m_lstDatasets)
     {
-        EXPECT_EQ(Copy.m_strName, "12 equal divisions of 2/1 ch " + std::to_string(nChannel));
+        EXPECT_EQ(Copy.m_strName, "ch " + std::to_string(nChannel) + ": 12 equal divisions of 2/1");
         EXPECT_EQ(Copy.GetChannelAssignmentText(), std::to_string(nChannel));
         ++nChannel;
     }
@@ -116,7 +116,7 @@ TEST(ChannelLayoutTest, BlocksOfKeysFollowOneLongKeyboard)
                                        {1, 13, 440.0},
                                        {2, 0, 8.175798916 * std::exp2(112.0 / 12)},
                                        {4, 127, 8.175798916 * std::exp2(351.0 / 12)}}));
-    EXPECT_EQ(Result.m_lstDatasets.back().m_strName, "12 equal divisions of 2/1 ch 5");
+    EXPECT_EQ(Result.m_lstDatasets.back().m_strName, "ch 5: 12 equal divisions of 2/1");
     EXPECT_EQ(Result.m_lstDatasets.back().m_strDescription,
               "12 equal divisions of 2/1. Degree 0 on key 60 at 261.6255653 Hz. Channel 5 of a "
               "layout: keys from 224 of the long keyboard, 56 per channel.");

@@ -251,7 +251,8 @@ TEST(ToolNewTest, LayoutWritesOneCopyPerChannel)
     const double adFactor[] = {2.0 / 3.0, 1.0, 1.5, 2.25};
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ(vScales[i].m_strName, "12 equal divisions of 2/1 ch " + std::to_string(i + 1));
+        EXPECT_EQ(vScales[i].m_strName,
+                  "ch " + std::to_string(i + 1) + ": 12 equal divisions of 2/1");
         EXPECT_EQ(vScales[i].GetChannelAssignmentText(), std::to_string(i + 1));
         EXPECT_NEAR(vScales[i].m_vdFreq[69], 440.0 * adFactor[i], 1e-8);
     }
@@ -292,7 +293,7 @@ TEST(ToolNewTest, TheRecipeTravelsWithTheScale)
     const std::list<std::string>& lstLines = vCopies[1].m_lstEditorSpecifics;
     EXPECT_NE(std::find(lstLines.begin(), lstLines.end(), "Quenbar.BaseKey = 43"), lstLines.end());
     EXPECT_NE(std::find(lstLines.begin(), lstLines.end(),
-                        "Quenbar.Name = \"19 equal divisions of 2/1 ch 2\""),
+                        "Quenbar.Name = \"ch 2: 19 equal divisions of 2/1\""),
               lstLines.end());
 }
 
