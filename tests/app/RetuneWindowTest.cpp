@@ -41,7 +41,7 @@ namespace
 {
 using CMessage = std::vector<std::uint8_t>;
 
-constexpr int WAIT_MS = 10000;
+constexpr int WAIT_MS = 30000;
 constexpr std::uint8_t VELOCITY = 100;
 // 19-equal key 62 from key 60 at 261.6256 Hz: key 61 and +0.26316 semitones.
 constexpr int NINETEEN_KEY = 62;
