@@ -92,7 +92,33 @@ void CTuningFormula::Reset()
     m_nNote = nNote;
 }
 
-bool CTuningFormula::Parse(std::string_view strWritten)
+bool CTuningFormula::Parse(std::string_view strText)
+{
+    return ParseInPlace(strText) || ParseWithoutBlanks(strText);
+}
+
+// Why a text taken here reads as its copy without blanks: the operand of an
+// item ends where its scanner stops, and ParseItems then takes only blanks and
+// an operator, or the end, after it. Without the blanks, that operator (or the
+// end) stands right behind the same operand, and no scanner reads on into an
+// operator: a number takes a '+' only right after its 'e', and a number never
+// ends in 'e'. So an operand with a blank inside stops at the blank, the byte
+// after the blanks is no operator, and the text is refused. Blanks before an
+// operand are passed over by the number scanners, which then read the same
+// bytes as in the copy; a note operand ("=N", ">N") behind a blank is refused.
+// The rescale form is left to ParseWithoutBlanks: it looks at nothing after its
+// frequency, so a blank inside that frequency would go unnoticed.
+bool CTuningFormula::ParseInPlace(std::string_view strText)
+{
+    Reset();
+    // The cursor is an int.
+    if (strText.size() > static_cast<std::size_t>(INT32_MAX) ||
+        strText.find('!') != std::string_view::npos)
+        return false;
+    return ParseItems(strText);
+}
+
+bool CTuningFormula::ParseWithoutBlanks(std::string_view strWritten)
 {
     Reset();
     // White space may stand anywhere, even inside numbers, so it goes before
@@ -113,15 +139,19 @@ bool CTuningFormula::Parse(std::string_view strWritten)
     // The cursor is an int; a formula that long is no formula.
     if (nLength > static_cast<std::size_t>(INT32_MAX))
         return false;
-    return ParseCompact(std::string_view(pOut, nLength));
+    return ParseItems(std::string_view(pOut, nLength));
 }
 
-bool CTuningFormula::ParseCompact(std::string_view strText)
+bool CTuningFormula::ParseItems(std::string_view strText)
 {
     const int nLength = static_cast<int>(strText.size());
     int nPos = 0;
-    while (nPos < nLength)
+    while (true)
     {
+        while (nPos < nLength && IsSpaceChar(strText[static_cast<std::size_t>(nPos)]))
+            ++nPos;
+        if (nPos == nLength)
+            break;
         const char chOperator = strText[static_cast<std::size_t>(nPos++)];
         switch (chOperator)
         {

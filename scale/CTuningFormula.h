@@ -25,7 +25,15 @@ public:
     void Reset();
     /// Reads a formula text for the note in m_nNote, which the caller sets first.
     /// False when the text is no formula or an operand reaches outside 0..127.
+    /// ParseInPlace when it takes the text, else ParseWithoutBlanks.
     bool Parse(std::string_view strText);
+    /// Parse for the texts whose blanks stand only before an operator or at the
+    /// ends, as writers put them, read where they stand; false for any other text
+    /// and for every text Parse refuses. What it takes, it reads as
+    /// ParseWithoutBlanks does, to the bit.
+    bool ParseInPlace(std::string_view strText);
+    /// Parse of any text: the blanks dropped from a copy, then the items read.
+    bool ParseWithoutBlanks(std::string_view strText);
     /// The formula text as written to files; "" for the identity formula.
     std::string ToText() const;
     /// ToText's text appended to strOut.
@@ -51,7 +59,8 @@ public:
     int m_nCount = 0;
 
 private:
-    /// Parse on a text without white space.
-    bool ParseCompact(std::string_view strText);
+    /// Reads the items of a text without blanks, or with blanks only before its
+    /// operators and at its ends.
+    bool ParseItems(std::string_view strText);
 };
 } // namespace quenbar
