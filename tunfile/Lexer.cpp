@@ -69,19 +69,31 @@ const KeysByFirstByte& KeysByFirstByteTable()
     return s_aTable;
 }
 
-// The note index after an indexed key's name, read as atol reads it: white
-// space, a sign, digits, and 0 when there are none ("notes" is note 0). Large
-// values saturate and so stay out of range instead of wrapping into it.
-bool ReadNoteIndex(std::string_view strKey, std::string_view strName, int& nNote)
+// The note index after the first nNameSize bytes of the key, read as atol
+// reads it: white space, a sign, digits, and 0 when there are none ("notes" is
+// note 0). Large values saturate and so stay out of range instead of wrapping
+// into it.
+bool ReadNoteIndex(std::string_view strKey, std::size_t nNameSize, int& nNote)
 {
-    if (!strKey.starts_with(strName))
-        return false;
-    int nPos = static_cast<int>(strName.size());
+    int nPos = static_cast<int>(nNameSize);
     int nIndex = 0;
     ScanInteger(strKey, nPos, nIndex);
     if (nIndex < 0 || nIndex >= NOTE_COUNT)
         return false;
     nNote = nIndex;
+    return true;
+}
+
+// The key begins with strLowerName in any case.
+bool BeginsWithOfAnyCase(std::string_view strKey, std::string_view strLowerName)
+{
+    if (strKey.size() < strLowerName.size())
+        return false;
+    for (std::size_t i = 0; i < strLowerName.size(); ++i)
+    {
+        if (LowerChar(strKey[i]) != strLowerName[i])
+            return false;
+    }
     return true;
 }
 } // namespace
@@ -165,7 +177,8 @@ int LookupLowerKey(std::string_view strKey, int& nNote)
     }
     for (const int nKey : {KEY_NOTE, KEY_KEYBOARD})
     {
-        if (ReadNoteIndex(strKey, vstrLower[static_cast<std::size_t>(nKey)], nNote))
+        const std::string& strName = vstrLower[static_cast<std::size_t>(nKey)];
+        if (strKey.starts_with(strName) && ReadNoteIndex(strKey, strName.size(), nNote))
             return nKey;
     }
     return KEY_NONE;
@@ -179,6 +192,14 @@ int LookupKey(const std::string& strKey, int& nNote)
 
 int LookupKeyOfAnyCase(std::string_view strKey, int& nNote)
 {
+    // "Note N" is most key lines of a file. As no other name begins with
+    // "note", LookupLowerKey decides such a key by its index alone, which
+    // lower-casing leaves as it is: so it is read here where it stands, without
+    // a copy and without comparing names. "Note" alone needs its index: it goes
+    // the general way.
+    constexpr std::string_view NOTE_NAME = "note";
+    if (strKey.size() > NOTE_NAME.size() && BeginsWithOfAnyCase(strKey, NOTE_NAME))
+        return ReadNoteIndex(strKey, NOTE_NAME.size(), nNote) ? KEY_NOTE : KEY_NONE;
     // Keys are short: their lower-case copy stays on the stack unless one is long.
     constexpr std::size_t STACK_KEY = 64;
     std::array<char, STACK_KEY> achStack;

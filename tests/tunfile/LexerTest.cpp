@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "scale/CScaleDataset.h"
+#include "text/TextUtil.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/Lexer.h"
 
@@ -146,6 +148,66 @@ TEST(LexerTest, LookupKey)
         {
             EXPECT_EQ(nNote, Case.nNote) << Case.pszKey;
         }
+    }
+}
+
+// Keys as they stand in files, in any case: the lookup in place must decide
+// them as the lookup of their lower-case copy does, index included.
+TEST(LexerTest, LookupKeyOfAnyCaseDecidesAsTheLowerCaseCopy)
+{
+    // "Note N" is decided by its index alone, which holds only while no other
+    // name begins with "note".
+    for (const std::string& strName : CScaleDataset::KeyNames())
+    {
+        const std::string strLower = ToLowerCopy(strName);
+        EXPECT_TRUE(strLower.rfind("note", 0) != 0 || strLower == "note") << strName;
+    }
+    const char* const apszKeys[] = {
+        "Note 69",
+        "NOTE 127",
+        "nOtE69",
+        "Note      0",
+        "Note\t5",
+        "Notes",
+        "NOTES 5",
+        "Note +5",
+        "Note -0",
+        "Note 69x",
+        "Note 128",
+        "Note -1",
+        "Note",
+        "NOTE",
+        "Note 4294967365",
+        "Note -4294967295",
+        "Note x",
+        "Noteboard 5",
+        "Not 5",
+        "No",
+        "N",
+        "Keyboard 5",
+        "KEYBOARD127",
+        "Keyboard",
+        "Keyboard 200",
+        "Format",
+        "FormatVersion",
+        "MIDIChannel",
+        "BaseFreq",
+        "InitEqual",
+        "Name",
+        "AllData",
+        "ID",
+        "",
+        "Unknown",
+        "Note 00000000000000000000000000000005",
+    };
+    for (const char* pszKey : apszKeys)
+    {
+        int nNoteOfAnyCase = -7;
+        int nNoteOfCopy = -7;
+        EXPECT_EQ(LookupKeyOfAnyCase(pszKey, nNoteOfAnyCase),
+                  LookupKey(ToLowerCopy(pszKey), nNoteOfCopy))
+            << pszKey;
+        EXPECT_EQ(nNoteOfAnyCase, nNoteOfCopy) << pszKey;
     }
 }
 
