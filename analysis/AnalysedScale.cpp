@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "generate/CScaleShape.h"
-#include "generate/RecoveredRatio.h"
+#include "makescale/CScaleShape.h"
+#include "makescale/RecoveredRatio.h"
 
 namespace quenbar
 {

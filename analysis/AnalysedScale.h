@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "generate/CPeriodicScale.h"
-#include "generate/RecoveredRatio.h"
+#include "makescale/CPeriodicScale.h"
+#include "makescale/RecoveredRatio.h"
 
 namespace quenbar
 {

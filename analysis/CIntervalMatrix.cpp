@@ -4,7 +4,7 @@
 #include <map>
 
 #include "analysis/AnalysedScale.h"
-#include "generate/SimplestRatio.h"
+#include "makescale/SimplestRatio.h"
 
 namespace quenbar
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generate/CPeriodicScale.h"
+#include "makescale/CPeriodicScale.h"
 
 namespace quenbar
 {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "generate/CInterval.h"
-#include "generate/CPeriodicScale.h"
+#include "makescale/CInterval.h"
+#include "makescale/CPeriodicScale.h"
 
 namespace quenbar
 {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "generate/CInterval.h"
-#include "generate/CPeriodicScale.h"
+#include "makescale/CInterval.h"
+#include "makescale/CPeriodicScale.h"
 
 namespace quenbar
 {

@@ -8,11 +8,14 @@
 #   1  scale                   the dataset record, tuning arithmetic, channels
 #   2  tunfile, mts, sound     the tuning file; MIDI tuning messages; the synth
 #   3  scala, midi, audio      Scala files; MIDI ports and audio output (on jack)
-#   4  generate                making and changing scales (on scala)
+#   4  makescale               making scales: intervals, generators, recipes,
+#                              the shape of a scale (on scala)
 #      retune                  the retuner (on the synth's tables and mts)
-#   5  scalefile               the front door for scale files (on generate,
+#   5  changescale             changing scales: stretch, mode, retuning a key,
+#                              mapping (on makescale)
+#      scalefile               the front door for scale files (on makescale,
 #                              for the exact ratios of the exports)
-#      analysis                the structure of a scale (on generate)
+#      analysis                the structure of a scale (on makescale)
 #   6  document                the list of scales and its commands
 #   7  app, tools              the editor and the command-line tool
 #   9  tests, bench, fuzz      may include anything
@@ -35,8 +38,9 @@ set(QUENBAR_LAYER_sound 2)
 set(QUENBAR_LAYER_scala 3)
 set(QUENBAR_LAYER_midi 3)
 set(QUENBAR_LAYER_audio 3)
-set(QUENBAR_LAYER_generate 4)
+set(QUENBAR_LAYER_makescale 4)
 set(QUENBAR_LAYER_retune 4)
+set(QUENBAR_LAYER_changescale 5)
 set(QUENBAR_LAYER_scalefile 5)
 set(QUENBAR_LAYER_analysis 5)
 set(QUENBAR_LAYER_document 6)

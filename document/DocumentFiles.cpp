@@ -6,7 +6,7 @@
 #include "document/CReplaceListCommand.h"
 #include "document/CScaleDocument.h"
 #include "document/CommandText.h"
-#include "generate/CScaleShape.h"
+#include "makescale/CScaleShape.h"
 #include "scalefile/ScaleFile.h"
 #include "text/Text.h"
 

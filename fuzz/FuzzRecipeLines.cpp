@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "generate/CInterval.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CInterval.h"
+#include "makescale/CScaleRecipe.h"
 
 using namespace quenbar;
 using namespace quenbar::fuzz;

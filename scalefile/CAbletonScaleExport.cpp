@@ -6,8 +6,8 @@
 #include <limits>
 #include <ostream>
 
-#include "generate/CScaleShape.h"
-#include "generate/RecoveredRatio.h"
+#include "makescale/CScaleShape.h"
+#include "makescale/RecoveredRatio.h"
 #include "scala/CKeyboardMapping.h"
 #include "scala/CScalaExport.h"
 #include "scala/CScalaScale.h"

@@ -7,10 +7,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "generate/CScaleShape.h"
-#include "generate/ChannelLayout.h"
-#include "generate/MosSizes.h"
-#include "generate/TemperamentPresets.h"
+#include "makescale/CScaleShape.h"
+#include "makescale/ChannelLayout.h"
+#include "makescale/MosSizes.h"
+#include "makescale/TemperamentPresets.h"
 #include "scala/CKeyboardMapping.h"
 #include "scalefile/ScaleFile.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ToolOptions.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 
 namespace CLI
 {

@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "ModifyCommand.h"
-#include "generate/MapScale.h"
+#include "changescale/MapScale.h"
 #include "scala/CKeyboardMapping.h"
 #include "scala/MappingCheck.h"
 #include "scala/MappingPresets.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "generate/CChangeResult.h"
+#include "changescale/CChangeResult.h"
 
 namespace CLI
 {

@@ -8,9 +8,9 @@
 #include <ostream>
 
 #include "CToolInputs.h"
-#include "generate/CScaleShape.h"
-#include "generate/ScaleChanges.h"
-#include "generate/SimplestRatio.h"
+#include "changescale/ScaleChanges.h"
+#include "makescale/CScaleShape.h"
+#include "makescale/SimplestRatio.h"
 #include "scale/ExactTuning.h"
 #include "scalefile/ScaleFile.h"
 

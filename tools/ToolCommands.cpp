@@ -8,7 +8,7 @@
 #include "DatasetJson.h"
 #include "DatasetText.h"
 #include "InputKind.h"
-#include "generate/CScaleShape.h"
+#include "makescale/CScaleShape.h"
 #include "scalefile/ScaleFile.h"
 
 namespace quenbar::tool

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/TextBytes.h"
-#include "generate/CScaleShape.h"
+#include "makescale/CScaleShape.h"
 
 namespace quenbar
 {

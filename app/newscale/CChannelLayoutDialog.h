@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "generate/ChannelLayout.h"
+#include "makescale/ChannelLayout.h"
 
 class QLabel;
 class QLineEdit;

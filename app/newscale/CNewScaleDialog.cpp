@@ -25,10 +25,10 @@
 #include "app/common/TextBytes.h"
 #include "app/newscale/CScalePreview.h"
 #include "app/scalewindow/CNoteTableView.h"
-#include "generate/CInterval.h"
-#include "generate/GenerateLimits.h"
-#include "generate/MosSizes.h"
-#include "generate/TemperamentPresets.h"
+#include "makescale/CInterval.h"
+#include "makescale/GenerateLimits.h"
+#include "makescale/MosSizes.h"
+#include "makescale/TemperamentPresets.h"
 
 namespace quenbar
 {

@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 
 class QCheckBox;
 class QComboBox;

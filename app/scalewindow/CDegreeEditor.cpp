@@ -21,11 +21,11 @@
 
 #include "app/common/TextBytes.h"
 #include "app/scalewindow/IScaleChangeTarget.h"
-#include "generate/CInterval.h"
-#include "generate/CScaleRecipe.h"
-#include "generate/CScaleShape.h"
-#include "generate/KeyRetuning.h"
-#include "generate/ScaleChanges.h"
+#include "changescale/KeyRetuning.h"
+#include "changescale/ScaleChanges.h"
+#include "makescale/CInterval.h"
+#include "makescale/CScaleRecipe.h"
+#include "makescale/CScaleShape.h"
 #include "scale/Scale.h"
 
 namespace quenbar

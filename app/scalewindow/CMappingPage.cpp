@@ -20,8 +20,8 @@
 
 #include "app/scalewindow/CKeyboardStrip.h"
 #include "app/scalewindow/IScaleChangeTarget.h"
-#include "generate/CScaleShape.h"
-#include "generate/MapScale.h"
+#include "changescale/MapScale.h"
+#include "makescale/CScaleShape.h"
 #include "scala/MappingPresets.h"
 #include "scale/ExactTuning.h"
 #include "scale/KeyFrequency.h"

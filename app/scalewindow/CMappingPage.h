@@ -11,8 +11,8 @@
 
 #include <QWidget>
 
-#include "generate/CChangeResult.h"
-#include "generate/CPeriodicScale.h"
+#include "changescale/CChangeResult.h"
+#include "makescale/CPeriodicScale.h"
 #include "scala/CKeyboardMapping.h"
 
 class QComboBox;

@@ -9,7 +9,7 @@
 
 #include "app/common/TextBytes.h"
 #include "app/scalewindow/IScaleChangeTarget.h"
-#include "generate/ScalaTexts.h"
+#include "changescale/ScalaTexts.h"
 
 namespace quenbar
 {

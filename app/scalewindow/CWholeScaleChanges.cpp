@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "app/scalewindow/IScaleChangeTarget.h"
-#include "generate/CInterval.h"
-#include "generate/ScaleChanges.h"
+#include "changescale/ScaleChanges.h"
+#include "makescale/CInterval.h"
 
 namespace quenbar
 {

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "generate/CChangeResult.h"
+#include "changescale/CChangeResult.h"
 
 class QComboBox;
 class QLabel;

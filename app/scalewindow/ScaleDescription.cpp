@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/common/TextBytes.h"
-#include "generate/CScaleShape.h"
+#include "makescale/CScaleShape.h"
 #include "scale/Scale.h"
 #include "tunfile/FormatRules.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "generate/CPeriodicScale.h"
-#include "generate/IntervalList.h"
+#include "makescale/CPeriodicScale.h"
+#include "makescale/IntervalList.h"
 
 namespace quenbar::test
 {

@@ -25,7 +25,7 @@
 #include "app/scalewindow/CLatticeView.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/CTextTableView.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 
 namespace quenbar::test
 {

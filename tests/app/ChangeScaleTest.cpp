@@ -29,9 +29,9 @@
 #include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/CWholeScaleChanges.h"
+#include "changescale/ScaleChanges.h"
 #include "document/CReplaceScaleCommand.h"
-#include "generate/CScaleRecipe.h"
-#include "generate/ScaleChanges.h"
+#include "makescale/CScaleRecipe.h"
 
 namespace quenbar::test
 {

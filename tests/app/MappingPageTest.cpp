@@ -22,7 +22,7 @@
 #include "app/scalewindow/CMappingPage.h"
 #include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 #include "scale/ExactTuning.h"
 
 namespace quenbar::test

@@ -28,7 +28,7 @@
 #include "app/scalewindow/CPianoKeyboard.h"
 #include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScalePlot.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 #include "scale/ExactTuning.h"
 #include "sound/CSynthEngine.h"
 #include "sound/ScaleChannelTables.h"

@@ -28,7 +28,7 @@
 #include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/ScaleDescription.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 #include "tunfile/CLineReader.h"
 
 namespace quenbar::test

@@ -24,8 +24,8 @@
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CLiveTuningSender.h"
 #include "app/scalewindow/CScaleWindow.h"
-#include "generate/CScaleRecipe.h"
-#include "generate/CScaleShape.h"
+#include "makescale/CScaleRecipe.h"
+#include "makescale/CScaleShape.h"
 #include "mts/FrequencyData.h"
 
 namespace quenbar::test

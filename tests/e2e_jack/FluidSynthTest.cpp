@@ -11,8 +11,8 @@
 
 #include "CFluidSynthRig.h"
 #include "CJackToolFixture.h"
-#include "generate/CScaleShape.h"
-#include "generate/ScaleChanges.h"
+#include "changescale/ScaleChanges.h"
+#include "makescale/CScaleShape.h"
 #include "mts/FrequencyData.h"
 #include "mts/LiveTuningChanges.h"
 #include "scala/ScalaImport.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ScaleFileTestTools.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 #include "scala/CKeyboardMapping.h"
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"

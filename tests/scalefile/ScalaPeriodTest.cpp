@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ScaleFileTestTools.h"
-#include "generate/CScaleRecipe.h"
-#include "generate/CScaleShape.h"
+#include "makescale/CScaleRecipe.h"
+#include "makescale/CScaleShape.h"
 #include "scala/Scala.h"
 #include "scale/ExactTuning.h"
 #include "scalefile/ScaleFile.h"

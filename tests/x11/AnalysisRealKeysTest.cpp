@@ -29,7 +29,7 @@
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/CTextTableView.h"
 #include "document/CReplaceListCommand.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 
 namespace quenbar::test
 {

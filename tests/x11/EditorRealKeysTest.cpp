@@ -26,7 +26,7 @@
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CScaleWindow.h"
-#include "generate/CScaleRecipe.h"
+#include "makescale/CScaleRecipe.h"
 
 namespace quenbar::test
 {

@@ -1,0 +1,57 @@
+#include "makescale/IntervalList.h"
+
+#include "makescale/GenerateLimits.h"
+#include "text/IntToString.h"
+
+namespace quenbar
+{
+std::optional<CPeriodicScale> MakeIntervalList(std::string_view strText, std::string& strError)
+{
+    strError.clear();
+    CPeriodicScale Scale;
+    const auto IsSeparator = [](char c)
+    { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; };
+    std::size_t nPos = 0;
+    while (nPos < strText.size())
+    {
+        if (IsSeparator(strText[nPos]))
+        {
+            ++nPos;
+            continue;
+        }
+        std::size_t nEnd = nPos;
+        while (nEnd < strText.size() && !IsSeparator(strText[nEnd]))
+            ++nEnd;
+        if (Scale.m_vDegrees.size() >= static_cast<std::size_t>(MAX_PERIOD_DEGREES))
+        {
+            strError =
+                "The list holds more than " + IntToString(MAX_PERIOD_DEGREES) + " intervals.";
+            return std::nullopt;
+        }
+        std::string strWhy;
+        const std::optional<CInterval> Interval =
+            CInterval::Parse(strText.substr(nPos, nEnd - nPos), strWhy);
+        if (!Interval)
+        {
+            strError = "Interval " +
+                       IntToString(static_cast<std::int64_t>(Scale.m_vDegrees.size()) + 1) + ": " +
+                       strWhy;
+            return std::nullopt;
+        }
+        Scale.m_vDegrees.push_back(*Interval);
+        nPos = nEnd;
+    }
+    if (Scale.m_vDegrees.empty())
+    {
+        strError = "The list of intervals is empty: give at least the period, such as 2/1.";
+        return std::nullopt;
+    }
+    if (!(Scale.GetPeriod().m_dCents > 0.0))
+    {
+        strError = "The last interval, the period, is " + Scale.GetPeriod().ToText() +
+                   ": it must be above 1/1.";
+        return std::nullopt;
+    }
+    return Scale;
+}
+} // namespace quenbar

@@ -1,0 +1,1 @@
+#include "changescale/ScaleChanges.h"
