@@ -115,7 +115,35 @@ bool CTuningFormula::ParseInPlace(std::string_view strText)
     if (strText.size() > static_cast<std::size_t>(INT32_MAX) ||
         strText.find('!') != std::string_view::npos)
         return false;
-    return ParseItems(strText);
+    return ParseTableOfCents(strText) || ParseItems(strText);
+}
+
+// A table of cents, as the writer puts it, is one formula per note: "#=N %C",
+// note N's frequency C cents above that of note N, where N is a note index in
+// up to three digits. ParseItems would read N with ScanInteger, which reads
+// those digits as they are read here, and C with ScanFloat, as here; and it
+// would find a note 0..127 valid. So this gives ParseItems' formula, without
+// its loop over the items and the operand checks.
+bool CTuningFormula::ParseTableOfCents(std::string_view strText)
+{
+    constexpr std::size_t NOTE_DIGITS_MAX = 3;
+    constexpr std::string_view HEAD = "#=";
+    constexpr std::string_view CENTS = " %";
+    if (!strText.starts_with(HEAD))
+        return false;
+    std::size_t i = HEAD.size();
+    int nOperand = 0;
+    while (i < strText.size() && i < HEAD.size() + NOTE_DIGITS_MAX && IsDigitChar(strText[i]))
+        nOperand = nOperand * 10 + (strText[i++] - '0');
+    if (i == HEAD.size() || nOperand >= NOTE_COUNT || strText.substr(i, CENTS.size()) != CENTS)
+        return false;
+    int nPos = static_cast<int>(i + CENTS.size());
+    double dCents = 0.0;
+    if (!ScanFloat(strText, nPos, dCents) || static_cast<std::size_t>(nPos) != strText.size())
+        return false;
+    m_Param1 = CFormulaParam(PARAM_ABS_NOTE, nOperand, 0.0);
+    m_dCents = dCents;
+    return true;
 }
 
 bool CTuningFormula::ParseWithoutBlanks(std::string_view strWritten)

@@ -59,6 +59,9 @@ public:
     int m_nCount = 0;
 
 private:
+    /// ParseInPlace of the writer's table of cents, "#=N %C": false for any
+    /// other text, which then goes through ParseItems.
+    bool ParseTableOfCents(std::string_view strText);
     /// Reads the items of a text without blanks, or with blanks only before its
     /// operators and at its ends.
     bool ParseItems(std::string_view strText);

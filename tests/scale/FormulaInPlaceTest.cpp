@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scale/CTuningFormula.h"
 
@@ -128,6 +129,22 @@ TEST(FormulaInPlaceTest, TakesWritersTextsAndLeavesBlanksInsideOperandsToTheGene
         {60, "%123456789012345678901234567890", true},
         {60, "~2147483648", true},
         {60, "~-99999999999", true},
+        // The writer's table of cents, and texts near it.
+        {0, "#=0 %5", true},
+        {0, "#=127 %-1e3", true},
+        {0, "#=007 %5", true},
+        {0, "#=0127 %5", true},
+        {0, "#=0 %5 ", true},
+        {0, "#=0  %5", true},
+        {0, "#=0 % 5", true},
+        {0, "#=0 %+.5e-3", true},
+        {0, "#=128 %5", false},
+        {0, "#=-1 %5", false},
+        {0, "#= %5", false},
+        {0, "#=0 %", false},
+        {0, "#=0 %5x", false},
+        {0, "#=0 %1 2", false},
+        {0, "#=0 %1e400", false},
         // The rescale form always goes the general way.
         {69, "!440", false},
         {69, "!4 40", false},
@@ -174,6 +191,43 @@ TEST(FormulaInPlaceTest, RandomTextsReadAsTheGeneralWayReadsThem)
         nTakenInPlace += Readings.bInPlace ? 1 : 0;
     }
     // The comparison above means something only for texts the in-place way took.
+    EXPECT_GT(nTakenInPlace, 1000);
+}
+
+TEST(FormulaInPlaceTest, TextsNearTheTableOfCentsReadAsTheGeneralWayReadsThem)
+{
+    // "#=N %C" with every part varied: the note's digits, the blanks around
+    // the '%', the number, and what may follow it.
+    std::mt19937 Random(1217);
+    const auto Pick = [&Random](const std::vector<std::string>& vstrChoices)
+    {
+        std::uniform_int_distribution<std::size_t> Index(0, vstrChoices.size() - 1);
+        return vstrChoices[Index(Random)];
+    };
+    const auto Digits = [&Random](int nMax)
+    {
+        std::uniform_int_distribution<int> Count(0, nMax);
+        std::uniform_int_distribution<int> Digit(0, 9);
+        std::string strDigits;
+        for (int n = Count(Random); n > 0; --n)
+            strDigits += static_cast<char>('0' + Digit(Random));
+        return strDigits;
+    };
+    int nTakenInPlace = 0;
+    for (int i = 0; i < 50000; ++i)
+    {
+        const std::string strText =
+            Pick({"#=", "#=", "#=", "#>", "# =", "#"}) + Pick({"", "", "+", "-", " "}) + Digits(4) +
+            Pick({" %", " %", " %", "%", "  %", "\t%", " % ", " ", " *"}) +
+            Pick({"", "", "-", "+", " "}) + Digits(20) + Pick({"", ".", "."}) + Digits(20) +
+            Pick({"", "", "e", "E"}) + Pick({"", "+", "-"}) + Digits(4) +
+            Pick({"", "", "", " ", "x", " ~2", " 5", "e", " +3"});
+        std::uniform_int_distribution<int> Note(0, 127);
+        const int nNote = Note(Random);
+        const CReadings Readings = ReadAllWays(nNote, strText);
+        ASSERT_TRUE(AgreesWithTheGeneralWay(nNote, strText, Readings));
+        nTakenInPlace += Readings.bInPlace ? 1 : 0;
+    }
     EXPECT_GT(nTakenInPlace, 1000);
 }
 } // namespace
