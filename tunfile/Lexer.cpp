@@ -1,5 +1,6 @@
 #include "tunfile/Lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -75,6 +76,24 @@ const KeysByFirstByte& KeysByFirstByteTable()
 // into it.
 bool ReadNoteIndex(std::string_view strKey, std::size_t nNameSize, int& nNote)
 {
+    // As written, blanks and up to three digits end the key: those digits are
+    // read here, as ScanInteger reads them. Any other index goes to ScanInteger.
+    constexpr std::size_t INDEX_DIGITS_MAX = 3;
+    std::size_t i = nNameSize;
+    while (i < strKey.size() && IsSpaceChar(strKey[i]))
+        ++i;
+    const std::string_view strDigits = strKey.substr(i);
+    if (!strDigits.empty() && strDigits.size() <= INDEX_DIGITS_MAX &&
+        std::all_of(strDigits.begin(), strDigits.end(), IsDigitChar))
+    {
+        int nIndex = 0;
+        for (const char ch : strDigits)
+            nIndex = nIndex * 10 + (ch - '0');
+        if (nIndex >= NOTE_COUNT)
+            return false;
+        nNote = nIndex;
+        return true;
+    }
     int nPos = static_cast<int>(nNameSize);
     int nIndex = 0;
     ScanInteger(strKey, nPos, nIndex);

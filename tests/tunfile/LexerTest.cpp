@@ -199,6 +199,10 @@ TEST(LexerTest, LookupKeyOfAnyCaseDecidesAsTheLowerCaseCopy)
         "",
         "Unknown",
         "Note 00000000000000000000000000000005",
+        "Note 007",
+        "Note 999",
+        "Note 1289",
+        "Note 5 5",
     };
     for (const char* pszKey : apszKeys)
     {
