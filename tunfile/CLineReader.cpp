@@ -194,7 +194,7 @@ bool CLineReader::ReadLineBeginningWith(std::istream& Stream, int& nLine, char c
         // The line found, or one that the chunk does not hold whole.
         if (!ReadLine(Stream, nLine))
             return false;
-        if (!m_strLine.empty() && m_strLine.front() == chFirst)
+        if (!m_strView.empty() && m_strView.front() == chFirst)
             return true;
     }
 }
@@ -244,6 +244,7 @@ std::size_t CLineReader::PassLinesBefore(char chFirst, int& nLine)
 bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
 {
     m_strLine.clear();
+    m_strView = {};
     if (m_strLine.capacity() < LINE_BUFFER_RESERVE)
         m_strLine.reserve(LINE_BUFFER_RESERVE);
 
@@ -267,6 +268,7 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
 
     char chTerminator = '\0';
     bool bTrimmed = false;
+    bool bInPlace = false;
     while (true)
     {
         if (m_nChunkPos == m_nChunkEnd && !FillChunk(Stream, *pBuffer))
@@ -292,6 +294,12 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
             while (pLineEnd != pBegin && IsSpaceChar(pLineEnd[-1]))
                 --pLineEnd;
             bTrimmed = true;
+            if (m_bLineInPlace)
+            {
+                m_strView = std::string_view(pBegin, static_cast<std::size_t>(pLineEnd - pBegin));
+                bInPlace = true;
+                break;
+            }
         }
         m_strLine.append(pBegin, static_cast<std::size_t>(pLineEnd - pBegin));
         break;
@@ -311,6 +319,8 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
             m_strRawLine = m_strLine;
         TrimWhitespace(m_strLine);
     }
+    if (!bInPlace)
+        m_strView = m_strLine;
     return true;
 }
 } // namespace quenbar

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quenbar
@@ -43,9 +44,16 @@ public:
     /// True when the stream reported a read error (badbit), as opposed to its end.
     bool HadReadError() const { return m_bReadError; }
 
+    /// The line that the last read found, trimmed: m_strLine, or where it lies
+    /// in this reader when m_bLineInPlace was set. Valid up to the next read.
+    std::string_view Line() const { return m_strView; }
+
     char m_chLineEnd = '@';
     int m_nLineCount = -1;
     std::string m_strLine;
+    /// While set, a line that lies whole in the bytes this reader holds is not
+    /// copied into m_strLine, which is then left empty: only Line() shows it.
+    bool m_bLineInPlace = false;
     /// While set, every line read is also put into m_strRawLine untrimmed, for
     /// the lines a reader keeps as they stood.
     bool m_bKeepRawLine = false;
@@ -58,6 +66,7 @@ private:
     std::size_t PassLinesBefore(char chFirst, int& nLine);
 
     bool m_bReadError = false;
+    std::string_view m_strView;
     // Bytes taken from m_pChunkSource and not yet handed out as lines.
     std::vector<char> m_vchChunk;
     std::size_t m_nChunkPos = 0;

@@ -99,7 +99,7 @@ public:
 private:
     /// The reader's result when the head ends the dataset; nothing when it goes on.
     std::optional<int> ReadSectionHead(const std::string& strName);
-    bool ReadKeyLine(const std::string& strLine);
+    bool ReadKeyLine(std::string_view strLine);
     /// The result at the end of the stream (or at a read error).
     int ReadStreamEnd(const CLineReader& Reader);
     bool ReadScaleBeginKey(int nKey);
@@ -140,6 +140,8 @@ private:
     std::string_view m_strValue;
     std::string m_strValueText;
     std::string m_strText;
+    // A line that may be a section head, as ParseSectionHead changes it.
+    std::string m_strHead;
 };
 
 std::optional<int> CDatasetReader::ReadSectionHead(const std::string& strName)
@@ -176,7 +178,7 @@ std::optional<int> CDatasetReader::ReadSectionHead(const std::string& strName)
     return std::nullopt;
 }
 
-bool CDatasetReader::ReadKeyLine(const std::string& strLine)
+bool CDatasetReader::ReadKeyLine(std::string_view strLine)
 {
     if (m_nSection == SECTION_NONE)
         return true;
@@ -424,7 +426,6 @@ int CDatasetReader::Finish()
 
 int CDatasetReader::ReadLines(std::istream& Stream, CLineReader& Reader)
 {
-    std::string& strLine = Reader.m_strLine;
     while (true)
     {
         // The lines of [Editor Specifics] belong to other programs: they are
@@ -437,14 +438,21 @@ int CDatasetReader::ReadLines(std::istream& Stream, CLineReader& Reader)
                                : Reader.ReadLineAfterEmpty(Stream, m_Dataset.m_nLine);
         if (!bRead)
             break;
+        // Where the line lies in the reader: only a section head is copied.
+        const std::string_view strLine = Reader.Line();
         if (strLine.empty() || strLine.front() == ';')
             continue;
-        if (ParseSectionHead(strLine))
+        if (strLine.front() == '[')
         {
-            if (const std::optional<int> nResult = ReadSectionHead(strLine))
-                return *nResult;
+            m_strHead.assign(strLine);
+            if (ParseSectionHead(m_strHead))
+            {
+                if (const std::optional<int> nResult = ReadSectionHead(m_strHead))
+                    return *nResult;
+                continue;
+            }
         }
-        else if (bEditorSpecifics)
+        if (bEditorSpecifics)
         {
             // A copy, so that each entry takes only the room of its line.
             m_Dataset.m_lstEditorSpecifics.push_back(Reader.m_strRawLine);
@@ -501,8 +509,10 @@ int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
     m_nLine = nLine;
 
     CDatasetReader Reading(*this);
+    Reader.m_bLineInPlace = true;
     const int nResult = Reading.ReadLines(Stream, Reader);
     Reader.m_bKeepRawLine = false;
+    Reader.m_bLineInPlace = false;
     return nResult;
 }
 } // namespace quenbar

@@ -106,13 +106,21 @@ std::vector<SLineSeen> ReadByteByByte(const std::string& strText)
     return vSeen;
 }
 
-std::vector<SLineSeen> ReadWithReader(std::istream& Stream, bool bAfterEmpty = false)
+// The lines as Line() shows them; in place, where they lie whole in the reader.
+std::vector<SLineSeen> ReadWithReader(std::istream& Stream, bool bAfterEmpty, bool bInPlace)
 {
     CLineReader Reader;
+    Reader.m_bLineInPlace = bInPlace;
     std::vector<SLineSeen> vSeen;
     int nLine = -99;
     while (bAfterEmpty ? Reader.ReadLineAfterEmpty(Stream, nLine) : Reader.ReadLine(Stream, nLine))
-        vSeen.push_back({Reader.m_strLine, nLine});
+    {
+        if (!bInPlace)
+        {
+            EXPECT_EQ(Reader.Line(), Reader.m_strLine);
+        }
+        vSeen.push_back({std::string(Reader.Line()), nLine});
+    }
     vSeen.push_back({"<end>", nLine});
     EXPECT_FALSE(Reader.HadReadError());
     EXPECT_TRUE(Stream.eof());
@@ -148,14 +156,19 @@ TEST(CLineReaderPiecesTest, AnyPiecesGiveTheLinesOfByteByByteReading)
     for (const std::string& strText : Texts())
     {
         const std::vector<SLineSeen> vExpected = ReadByteByByte(strText);
-        std::istringstream Whole(strText);
-        EXPECT_TRUE(ReadWithReader(Whole) == vExpected) << "whole text of " << strText.size();
-        for (const std::size_t nMax : {0u, 1u, 3u, 7u, 4096u, 20000u})
+        for (const bool bInPlace : {false, true})
         {
-            CPieceBuffer Buffer(strText, nMax);
-            std::istream Stream(&Buffer);
-            EXPECT_TRUE(ReadWithReader(Stream) == vExpected)
-                << "pieces of up to " << nMax << " bytes, text of " << strText.size();
+            std::istringstream Whole(strText);
+            EXPECT_TRUE(ReadWithReader(Whole, false, bInPlace) == vExpected)
+                << "whole text of " << strText.size() << ", in place " << bInPlace;
+            for (const std::size_t nMax : {0u, 1u, 3u, 7u, 4096u, 20000u})
+            {
+                CPieceBuffer Buffer(strText, nMax);
+                std::istream Stream(&Buffer);
+                EXPECT_TRUE(ReadWithReader(Stream, false, bInPlace) == vExpected)
+                    << "pieces of up to " << nMax << " bytes, text of " << strText.size()
+                    << ", in place " << bInPlace;
+            }
         }
     }
 }
@@ -179,10 +192,14 @@ TEST(CLineReaderPiecesTest, SkippingEmptyLinesKeepsTheOthersAndTheirNumbers)
         const std::vector<SLineSeen> vExpected = WithoutEmptyLines(ReadByteByByte(strText));
         for (const std::size_t nMax : {0u, 1u, 2u, 3u, 4096u, 20000u})
         {
-            CPieceBuffer Buffer(strText, nMax);
-            std::istream Stream(&Buffer);
-            EXPECT_TRUE(WithoutEmptyLines(ReadWithReader(Stream, true)) == vExpected)
-                << "pieces of up to " << nMax << " bytes, text of " << strText.size();
+            for (const bool bInPlace : {false, true})
+            {
+                CPieceBuffer Buffer(strText, nMax);
+                std::istream Stream(&Buffer);
+                EXPECT_TRUE(WithoutEmptyLines(ReadWithReader(Stream, true, bInPlace)) == vExpected)
+                    << "pieces of up to " << nMax << " bytes, text of " << strText.size()
+                    << ", in place " << bInPlace;
+            }
         }
     }
 }
