@@ -111,11 +111,14 @@ bool CTuningFormula::Parse(std::string_view strText)
 bool CTuningFormula::ParseInPlace(std::string_view strText)
 {
     Reset();
+    // The table's shape holds no '!' and needs no search for one.
+    if (ParseTableOfCents(strText))
+        return true;
     // The cursor is an int.
     if (strText.size() > static_cast<std::size_t>(INT32_MAX) ||
         strText.find('!') != std::string_view::npos)
         return false;
-    return ParseTableOfCents(strText) || ParseItems(strText);
+    return ParseItems(strText);
 }
 
 // A table of cents, as the writer puts it, is one formula per note: "#=N %C",

@@ -1,6 +1,5 @@
 #include "tunfile/Lexer.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -82,20 +81,18 @@ bool ReadNoteIndex(std::string_view strKey, std::size_t nNameSize, int& nNote)
     std::size_t i = nNameSize;
     while (i < strKey.size() && IsSpaceChar(strKey[i]))
         ++i;
-    const std::string_view strDigits = strKey.substr(i);
-    if (!strDigits.empty() && strDigits.size() <= INDEX_DIGITS_MAX &&
-        std::all_of(strDigits.begin(), strDigits.end(), IsDigitChar))
+    const std::size_t nDigitsBegin = i;
+    int nIndex = 0;
+    while (i < strKey.size() && i - nDigitsBegin < INDEX_DIGITS_MAX && IsDigitChar(strKey[i]))
+        nIndex = nIndex * 10 + (strKey[i++] - '0');
+    if (i == strKey.size() && i != nDigitsBegin)
     {
-        int nIndex = 0;
-        for (const char ch : strDigits)
-            nIndex = nIndex * 10 + (ch - '0');
         if (nIndex >= NOTE_COUNT)
             return false;
         nNote = nIndex;
         return true;
     }
     int nPos = static_cast<int>(nNameSize);
-    int nIndex = 0;
     ScanInteger(strKey, nPos, nIndex);
     if (nIndex < 0 || nIndex >= NOTE_COUNT)
         return false;
