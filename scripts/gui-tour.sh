@@ -20,8 +20,9 @@
 # after a save asks again.
 # Then it starts the editor on tests/app/data/tour-scales.msf (real tunings:
 # just, meantone, 19 equal, stretched octaves), shows the Scale window with F3,
-# which places itself beside the main window, follows the selection and closes
-# the window with Escape; and once more with the program at 200 % scaling
+# which places itself beside the main window, opens each menu of its menu bar
+# and the table of keys, follows the selection and closes the window with
+# Escape; and once more with the program at 200 % scaling
 # (QT_SCALE_FACTOR=2) on a larger screen. Everything else runs on a 1600×1000
 # screen, and every window the tour sees must lie whole on it.
 # A degree of the just scale edited in "Change scale" is heard through a JACK
@@ -304,6 +305,39 @@ echo "undo gave back removed scales, and the question on leaving followed the li
 # on the first scale, then Down twice in the list (19 equal steps), and
 # Escape in the Scale window closes it and leaves the main window open. The
 # list is unchanged, so Escape then ends the program without a question.
+# The Scale window's menu bar holds every command of the program: each of
+# File, Edit, Scale, MIDI and Help opens with its Alt letter and shows its
+# entries with their keys, and Escape closes it again; Help's "Keys…" opens
+# the table of keys.
+scale_menus_tour() { # shot-number scale-window-id
+    local menu
+    for menu in f:file e:edit s:scale i:midi l:help; do
+        xdotool windowfocus "$2" key "alt+${menu%%:*}"
+        sleep 0.4
+        local popups="" id
+        for id in $(xdotool search --onlyvisible --class quenbar 2>/dev/null); do
+            if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q -e MENU -e POPUP; then
+                popups+=" $id"
+            fi
+        done
+        if [[ -z "$popups" ]]; then
+            echo "the ${menu#*:} menu of the Scale window did not open" >&2
+            exit 1
+        fi
+        sleep 0.3
+        /usr/bin/import -window root "$OUT/$1-menu-${menu#*:}-screen.png"
+        echo "screenshot $OUT/$1-menu-${menu#*:}-screen.png"
+        xdotool key Escape
+        sleep 0.3
+    done
+    xdotool windowfocus "$2" key alt+l k
+    local keys
+    keys=$(wait_window '^Keys$')
+    shot "$1-keys" "$keys"
+    xdotool windowfocus "$keys" key Escape
+    sleep 0.3
+}
+
 scale_window_tour() { # first-shot-number scale-factor
     start_editor tour-scales.msf "$2"
     xdotool windowfocus "$WID" key alt+l Home F3
@@ -319,6 +353,9 @@ scale_window_tour() { # first-shot-number scale-factor
         exit 1
     fi
     side_by_side "$1-scale-window-$2x" "$SWID"
+    if [[ "$2" == 1 ]]; then
+        scale_menus_tour "$1" "$SWID"
+    fi
     xdotool windowfocus "$WID" key alt+l Down Down
     side_by_side "$(($1 + 1))-scale-follows-$2x" "$SWID"
     xdotool windowfocus "$SWID" key Escape

@@ -18,6 +18,7 @@
 #include <QtGlobal>
 
 #include "app/common/AppResources.h"
+#include "app/common/CCommandActions.h"
 #include "app/common/CDialogUnits.h"
 #include "app/common/FileBoxes.h"
 #include "app/common/IUserPrompts.h"
@@ -126,8 +127,10 @@ CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
     connect(m_list, &QListWidget::itemSelectionChanged, this,
             [this]
             {
-                if (!m_bRefreshing)
-                    UpdateScaleWindow();
+                if (m_bRefreshing)
+                    return;
+                UpdateCommands();
+                UpdateScaleWindow();
             });
 
     m_pOpenButton = MakeButton(this, QStringLiteral("&Open MSF-file"), "openMsfButton1001",
@@ -170,60 +173,68 @@ CMainDialog::~CMainDialog() = default;
 
 bool CMainDialog::OnInitDialog()
 {
+    m_pActions = new CCommandActions(*m_pUndoStack, this);
+    m_pUndoAction = m_pActions->m_pUndo;
+    m_pRedoAction = m_pActions->m_pRedo;
+    ConnectCommands();
     m_pSystemMenu = new QMenu(this);
     m_pSystemMenu->setObjectName(QStringLiteral("systemMenu"));
-    MakeUndoActions();
-    m_pSystemMenu->addAction(m_pUndoAction);
-    m_pSystemMenu->addAction(m_pRedoAction);
-    m_pMakerMenu = new CScaleMakerMenu(*this);
-    m_pMakerMenu->AddNewScaleTo(m_pSystemMenu);
+    m_pSystemMenu->addAction(m_pActions->m_pUndo);
+    m_pSystemMenu->addAction(m_pActions->m_pRedo);
+    m_pSystemMenu->addAction(m_pActions->m_pNewScale);
     m_pSystemMenu->addSeparator();
-    QAction* pShowScale = m_pSystemMenu->addAction(QStringLiteral("Show &scale…\tF3"));
-    pShowScale->setObjectName(QStringLiteral("showScaleAction"));
-    pShowScale->setShortcut(QKeySequence(Qt::Key_F3));
-    connect(pShowScale, &QAction::triggered, this, [this] { OnShowScale(); });
-    // The window's keys work wherever the focus is in it, not only in the list.
-    pShowScale->setShortcutContext(Qt::WindowShortcut);
-    addAction(pShowScale);
+    m_pSystemMenu->addAction(m_pActions->m_pShowScale);
+    m_pSystemMenu->addAction(m_pActions->m_pLayAcross);
+    m_pSystemMenu->addAction(m_pActions->m_pSendToPortMenu->menuAction());
+    m_pSystemMenu->addAction(m_pActions->m_pExportMidi);
+    m_pSystemMenu->addAction(m_pActions->m_pRetune);
     // Shift+F10 opens the context menu as the Menu key does: at the focus.
     auto* pMenuKey = new QAction(this);
     pMenuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     pMenuKey->setShortcutContext(Qt::WindowShortcut);
     connect(pMenuKey, &QAction::triggered, this, [this] { OpenContextMenuAtFocus(); });
     addAction(pMenuKey);
-    m_pMakerMenu->AddLayoutTo(m_pSystemMenu);
     // The menu ends with the About entry, as the window menu does.
-    m_pMidiMenu = new CMidiTuningMenu(
-        *this, m_Document, [this] { return m_list->GetCurSel(); }, m_Prompts);
-    m_pMidiMenu->AddTo(m_pSystemMenu);
-    AddRetuneCommand(m_pSystemMenu, *this, m_Document);
-    const QString strAboutMenu = LoadResourceString(IDS_ABOUTBOX);
-    if (!strAboutMenu.isEmpty())
+    if (!m_pActions->m_pAbout->text().isEmpty())
     {
         m_pSystemMenu->addSeparator();
-        QAction* pAbout = m_pSystemMenu->addAction(strAboutMenu);
-        pAbout->setData(IDM_ABOUTBOX);
+        m_pSystemMenu->addAction(m_pActions->m_pAbout);
     }
+    // The keys this window has always had work wherever its focus is, also
+    // while the menu is closed.
+    for (QAction* pAction : {m_pActions->m_pUndo, m_pActions->m_pRedo, m_pActions->m_pNewScale,
+                             m_pActions->m_pShowScale, m_pActions->m_pLayAcross})
+        addAction(pAction);
+    UpdateCommands();
     setWindowIcon(m_hIcon);
     m_list->setFocus();
     return true;
 }
 
-void CMainDialog::MakeUndoActions()
+void CMainDialog::ConnectCommands()
 {
-    m_pUndoAction = m_pUndoStack->createUndoAction(this, QStringLiteral("&Undo"));
-    m_pUndoAction->setObjectName(QStringLiteral("undoAction"));
-    m_pUndoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    m_pRedoAction = m_pUndoStack->createRedoAction(this, QStringLiteral("&Redo"));
-    m_pRedoAction->setObjectName(QStringLiteral("redoAction"));
-    m_pRedoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    // Added to the window too, so that the keys work while the menu is closed.
-    for (QAction* pAction : {m_pUndoAction, m_pRedoAction})
-    {
-        pAction->setShortcutContext(Qt::WindowShortcut);
-        addAction(pAction);
-    }
+    const CCommandActions& A = *m_pActions;
+    connect(A.m_pOpenList, &QAction::triggered, this, [this] { OnOpenMsfFile(); });
+    connect(A.m_pAddScale, &QAction::triggered, this, [this] { OnAddScale(); });
+    connect(A.m_pSaveList, &QAction::triggered, this, [this] { OnSaveMsfFile(); });
+    connect(A.m_pExportScale, &QAction::triggered, this, [this] { OnExportScale(); });
+    connect(A.m_pExit, &QAction::triggered, this, &CMainDialog::reject);
+    connect(A.m_pEditScale, &QAction::triggered, this, [this] { OnEditScale(); });
+    connect(A.m_pMoveUp, &QAction::triggered, this, [this] { MoveSelected(-1); });
+    connect(A.m_pMoveDown, &QAction::triggered, this, [this] { MoveSelected(1); });
+    connect(A.m_pRemove, &QAction::triggered, this, [this] { RemoveSelected(); });
+    connect(A.m_pShowScale, &QAction::triggered, this, [this] { OnShowScale(); });
+    connect(A.m_pAbout, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
+    m_pMakerMenu = new CScaleMakerMenu(*this, A.m_pNewScale, A.m_pLayAcross);
+    m_pMidiMenu = new CMidiTuningMenu(
+        *this, m_Document, [this] { return m_list->GetCurSel(); }, m_Prompts);
+    m_pMidiMenu->Connect(A.m_pSendToPortMenu, A.m_pExportMidi);
+    ConnectRetuneCommand(A.m_pRetune, *this, m_Document);
+}
+
+void CMainDialog::UpdateCommands()
+{
+    m_pActions->UpdateEnabled(m_list->GetCurSel(), m_Document.GetCount());
 }
 
 void CMainDialog::Execute(std::unique_ptr<CDocumentCommand> pCommand)
@@ -247,9 +258,8 @@ void CMainDialog::contextMenuEvent(QContextMenuEvent* pEvent)
         QDialog::contextMenuEvent(pEvent);
         return;
     }
-    const QAction* pChosen = m_pSystemMenu->exec(pEvent->globalPos());
-    if (pChosen != nullptr && pChosen->data().isValid())
-        OnSysCommand(pChosen->data().toUInt(), 0);
+    // The chosen entry's action carries the command out.
+    m_pSystemMenu->exec(pEvent->globalPos());
 }
 
 void CMainDialog::OpenContextMenuAtFocus()
@@ -336,6 +346,7 @@ void CMainDialog::RefreshList(int nSelect)
         nIndex = 0;
     m_list->SetCurSel(nIndex);
     m_bRefreshing = false;
+    UpdateCommands();
     // Also when the selection stayed: the scale on that line may have
     // changed (edited, moved, removed).
     UpdateScaleWindow();
@@ -377,6 +388,7 @@ void CMainDialog::OnShowScale()
                    {
                        m_pScaleWindow = new CScaleWindow(m_Prompts, this);
                        new CAnalysisPanel(*m_pScaleWindow, m_Document.GetDatasets());
+                       m_pScaleWindow->SetCommands(*m_pActions);
                        auto* pPanel =
                            new CScalePlayPanel(*m_pScaleWindow, m_Document.GetDatasets());
                        // The synthesizer plays every change from the next note
@@ -393,6 +405,10 @@ void CMainDialog::OnShowScale()
                        // Ctrl+Z and Ctrl+Y take back and redo there too.
                        pChange->addAction(m_pUndoAction);
                        pChange->addAction(m_pRedoAction);
+                       connect(m_pActions->m_pChangeScale, &QAction::triggered, pChange,
+                               &CChangeScaleDialog::Open);
+                       connect(m_pActions->m_pPlayScale, &QAction::triggered, pPanel->m_pPlayer,
+                               &CScalePlayer::PlayScale);
                    }
                    m_pScaleWindow->ShowDataset(GetSelectedDataset());
                    if (bFirst)
@@ -427,29 +443,34 @@ int CMainDialog::OnVKeyToItem(int nKey, CScaleListBox* pListBox, int /*nCaret*/)
         return -1;
     if (!m_list->IsControlDown())
         return -1;
+    if (!m_Document.IsValidIndex(m_list->GetCurSel()))
+        return -1;
+    if (nKey == CScaleListBox::VK_UP)
+        MoveSelected(-1);
+    else if (nKey == CScaleListBox::VK_DOWN)
+        MoveSelected(1);
+    else
+        RemoveSelected();
+    return -2;
+}
+
+void CMainDialog::MoveSelected(int nBy)
+{
+    const int nIndex = m_list->GetCurSel();
+    const int nTo = nIndex + nBy;
+    if (!m_Document.IsValidIndex(nIndex) || !m_Document.IsValidIndex(nTo))
+        return;
+    RunCommand([] { return QString(); },
+               [&] { Execute(std::make_unique<CMoveScaleCommand>(m_Document, nIndex, nTo)); });
+}
+
+void CMainDialog::RemoveSelected()
+{
     const int nIndex = m_list->GetCurSel();
     if (!m_Document.IsValidIndex(nIndex))
-        return -1;
-    RunCommand(
-        [] { return QString(); },
-        [&]
-        {
-            if (nKey == CScaleListBox::VK_UP)
-            {
-                if (nIndex > 0)
-                    Execute(std::make_unique<CMoveScaleCommand>(m_Document, nIndex, nIndex - 1));
-            }
-            else if (nKey == CScaleListBox::VK_DOWN)
-            {
-                if (nIndex + 1 < m_Document.GetCount())
-                    Execute(std::make_unique<CMoveScaleCommand>(m_Document, nIndex, nIndex + 1));
-            }
-            else
-            {
-                Execute(std::make_unique<CRemoveScaleCommand>(m_Document, nIndex));
-            }
-        });
-    return -2;
+        return;
+    RunCommand([] { return QString(); },
+               [&] { Execute(std::make_unique<CRemoveScaleCommand>(m_Document, nIndex)); });
 }
 
 bool CMainDialog::AppendScaleFile(const QString& strPath)

@@ -24,6 +24,7 @@ class QUndoStack;
 
 namespace quenbar
 {
+class CCommandActions;
 class CDocumentCommand;
 class CFileChange;
 class CMidiTuningMenu;
@@ -102,6 +103,9 @@ public:
     CScaleListBox* m_list = nullptr;
     QIcon m_hIcon;
 
+    /// Every command of the program, for this window's context menu and the
+    /// Scale window's menu bar.
+    CCommandActions* m_pActions = nullptr;
     // The window menu as this platform offers it: a context menu.
     QMenu* m_pSystemMenu = nullptr;
     /// Its MIDI entries: send to a port, export a MIDI tuning file.
@@ -145,9 +149,15 @@ private:
     /// Makes the change a file read gave and shows its message; true when
     /// the file was read to its end.
     bool TakeFileChange(const QString& strPath, CFileChange Change);
-    void MakeUndoActions();
     /// The context menu at the focus widget, as the Menu key opens it.
     void OpenContextMenuAtFocus();
+    /// Connects every command's action to what carries it out.
+    void ConnectCommands();
+    /// Enables the commands for the selected line.
+    void UpdateCommands();
+    /// Moves the selected scale nBy lines, when there is room.
+    void MoveSelected(int nBy);
+    void RemoveSelected();
     /// Writes the list into a file the user chooses; true when it was written.
     bool SaveMsfFile();
     /// Puts the new scale window beside this one, on the screen.

@@ -156,10 +156,9 @@ bool CMidiTuningMenu::eventFilter(QObject* pWatched, QEvent* pEvent)
     return QObject::eventFilter(pWatched, pEvent);
 }
 
-void CMidiTuningMenu::AddTo(QMenu* pMenu)
+void CMidiTuningMenu::Connect(QMenu* pPortMenu, QAction* pExport)
 {
-    m_pPortMenu = pMenu->addMenu(QStringLiteral("Send to &MIDI port"));
-    m_pPortMenu->setObjectName(QStringLiteral("midiPortMenu"));
+    m_pPortMenu = pPortMenu;
     // Ports come and go: they are looked up each time the submenu opens.
     connect(m_pPortMenu, &QMenu::aboutToShow, this,
             [this]
@@ -167,8 +166,6 @@ void CMidiTuningMenu::AddTo(QMenu* pMenu)
                 midi::CMidiOutput Output("Quenbar");
                 FillPorts(Output.ListPorts());
             });
-    QAction* pExport = pMenu->addAction(QStringLiteral("E&xport MIDI tuning…"));
-    pExport->setObjectName(QStringLiteral("exportMidiTuningAction"));
     connect(pExport, &QAction::triggered, this, [this] { OnExportMidiTuning(); });
 }
 

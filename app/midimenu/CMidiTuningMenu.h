@@ -1,5 +1,5 @@
 #pragma once
-// The MIDI entries of the main window's context menu: "Send to MIDI port",
+// What the MIDI commands do: "Send to MIDI port",
 // a submenu with the kind of tuning message and the output ports found when
 // it opens, which sends the whole list with its channel selects; and "Export
 // MIDI tuning…", which writes the list or the selected scale to a .syx or
@@ -19,6 +19,7 @@
 #include "midi/CMidiPortInfo.h"
 #include "mts/CTuningSender.h"
 
+class QAction;
 class QMenu;
 class QProgressDialog;
 class QWidget;
@@ -41,8 +42,9 @@ public:
     CMidiTuningMenu(const CMidiTuningMenu&) = delete;
     CMidiTuningMenu& operator=(const CMidiTuningMenu&) = delete;
 
-    /// Adds the two entries to pMenu.
-    void AddTo(QMenu* pMenu);
+    /// Takes the commands' port submenu, which it fills each time it opens,
+    /// and carries out their export action.
+    void Connect(QMenu* pPortMenu, QAction* pExport);
     /// Replaces the entries of the port submenu by these ports.
     void FillPorts(const std::vector<midi::CMidiPortInfo>& vPorts);
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QAction>
-#include <QMenu>
 
 #include "app/listwindow/CMainDialog.h"
 #include "app/newscale/CChannelLayoutDialog.h"
@@ -14,34 +13,11 @@
 
 namespace quenbar
 {
-CScaleMakerMenu::CScaleMakerMenu(CMainDialog& Window) : QObject(&Window), m_Window(Window)
+CScaleMakerMenu::CScaleMakerMenu(CMainDialog& Window, QAction* pNewScale, QAction* pLayout)
+    : QObject(&Window), m_pNewScaleAction(pNewScale), m_pLayoutAction(pLayout), m_Window(Window)
 {
-    m_pNewScaleAction = new QAction(tr("&New scale…"), &Window);
-    m_pNewScaleAction->setObjectName(QStringLiteral("newScaleAction"));
-    m_pLayoutAction = new QAction(tr("&Lay across channels…"), &Window);
-    m_pLayoutAction->setObjectName(QStringLiteral("layAcrossChannelsAction"));
-    m_pNewScaleAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    m_pLayoutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    // On the window too, so that the keys work while the menu is closed.
-    for (QAction* pAction : {m_pNewScaleAction, m_pLayoutAction})
-    {
-        pAction->setShortcutContext(Qt::WindowShortcut);
-        Window.addAction(pAction);
-    }
     connect(m_pNewScaleAction, &QAction::triggered, this, [this] { OnNewScale(); });
     connect(m_pLayoutAction, &QAction::triggered, this, [this] { OnLayAcrossChannels(); });
-}
-
-void CScaleMakerMenu::AddNewScaleTo(QMenu* pMenu)
-{
-    pMenu->addAction(m_pNewScaleAction);
-}
-
-void CScaleMakerMenu::AddLayoutTo(QMenu* pMenu)
-{
-    pMenu->addAction(m_pLayoutAction);
-    connect(pMenu, &QMenu::aboutToShow, this,
-            [this] { m_pLayoutAction->setEnabled(m_Window.GetSelectedDataset() != nullptr); });
 }
 
 void CScaleMakerMenu::OnNewScale()

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's entries that make scales: "New scale…" (Ctrl+N) and "Lay
+// What the commands that make scales do: "New scale…" (Ctrl+N) and "Lay
 // across channels…" (Ctrl+L) for the selected scale. Each opens its dialog
 // over the window; what the dialog makes comes at the end of the list as one
 // step on the undo stack.
@@ -7,7 +7,6 @@
 #include <QObject>
 
 class QAction;
-class QMenu;
 
 namespace quenbar
 {
@@ -20,15 +19,11 @@ class CScaleMakerMenu : public QObject
     Q_OBJECT
 
 public:
-    /// Window must outlive the entries (it owns them).
-    explicit CScaleMakerMenu(CMainDialog& Window);
+    /// Window must outlive the maker (it owns it); the two actions are the
+    /// commands' own.
+    CScaleMakerMenu(CMainDialog& Window, QAction* pNewScale, QAction* pLayout);
     CScaleMakerMenu(const CScaleMakerMenu&) = delete;
     CScaleMakerMenu& operator=(const CScaleMakerMenu&) = delete;
-
-    /// Adds "New scale…" to the menu; its key works in the whole window.
-    void AddNewScaleTo(QMenu* pMenu);
-    /// Adds "Lay across channels…", enabled while a scale is selected.
-    void AddLayoutTo(QMenu* pMenu);
 
     /// Opens "New scale" (not waiting for it); Add appends its scale.
     void OnNewScale();

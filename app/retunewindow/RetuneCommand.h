@@ -1,14 +1,15 @@
 #pragma once
-// The "Retune MIDI through…" entry of the main window's context menu: opens
-// the retuning window (made the first time, then brought back as it was).
+// What "Retune MIDI through…" does: opens the retuning window (made the
+// first time, then brought back as it was).
 
-class QMenu;
+class QAction;
 class QWidget;
 
 namespace quenbar
 {
 class CScaleDocument;
 
-/// Adds the entry to pMenu; the window is a child of Window and follows Document.
-void AddRetuneCommand(QMenu* pMenu, QWidget& Window, CScaleDocument& Document);
+/// Carries out the command's action; the window is a child of Window and
+/// follows Document.
+void ConnectRetuneCommand(QAction* pAction, QWidget& Window, CScaleDocument& Document);
 } // namespace quenbar

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -11,6 +13,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "app/common/CCommandActions.h"
+#include "app/common/CKeysBox.h"
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
 #include "app/scalewindow/CNoteTableModel.h"
@@ -177,6 +181,40 @@ void CScaleWindow::ShowDataset(const CScaleDataset* pDataset)
     m_pPlot->SetTable(Table, DecodeFileText(pDataset->m_strName));
     m_pSavePictureButton->setEnabled(true);
     emit DatasetShown();
+}
+
+void CScaleWindow::SetCommands(CCommandActions& Commands)
+{
+    if (m_pCommands != nullptr)
+        return;
+    m_pCommands = &Commands;
+    m_pMenuBar = new QMenuBar(this);
+    m_pMenuBar->setObjectName(QStringLiteral("scaleMenuBar"));
+    for (const CCommandActions::CMenuPlan& Plan : Commands.MenuBarPlan())
+    {
+        QMenu* pMenu = m_pMenuBar->addMenu(Plan.m_strTitle);
+        for (QAction* pAction : Plan.m_lstEntries)
+        {
+            if (pAction == nullptr)
+                pMenu->addSeparator();
+            else
+                pMenu->addAction(pAction);
+        }
+    }
+    layout()->setMenuBar(m_pMenuBar);
+    connect(Commands.m_pSavePicture, &QAction::triggered, this, [this] { OnSavePicture(); });
+    connect(Commands.m_pCloseScaleWindow, &QAction::triggered, this, &QDialog::reject);
+    connect(Commands.m_pShowKeys, &QAction::triggered, this, [this] { OnShowKeys(); });
+}
+
+void CScaleWindow::OnShowKeys()
+{
+    if (m_pKeysBox == nullptr)
+        m_pKeysBox =
+            new CKeysBox(m_pCommands != nullptr ? m_pCommands->All() : QList<QAction*>(), this);
+    m_pKeysBox->show();
+    m_pKeysBox->raise();
+    m_pKeysBox->activateWindow();
 }
 
 void CScaleWindow::OnSavePicture()

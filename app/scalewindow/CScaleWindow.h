@@ -5,6 +5,8 @@
 // The main window hands it the selected dataset after every change; it keeps
 // a copy, so removing the scale from the list never leaves it dangling.
 //
+// Its menu bar holds every command of the program (SetCommands).
+//
 // Room for more: m_pTabs takes further pages beside the table and picture,
 // BottomLayout() is an empty area under them (for a keyboard or a status
 // line), ButtonRow() takes further buttons, and NoteClicked reports a key
@@ -18,6 +20,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QMenuBar;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -25,6 +28,8 @@ class QTextBrowser;
 
 namespace quenbar
 {
+class CCommandActions;
+class CKeysBox;
 class CNoteTableModel;
 class CNoteTableView;
 class CScalePlot;
@@ -52,6 +57,12 @@ public:
     /// Asks for a file name and writes the picture there (PNG, or SVG for a
     /// name ending in ".svg").
     void OnSavePicture();
+    /// Gives the window its menu bar of every command, and carries out its
+    /// own among them: saving the picture, closing, the table of keys.
+    /// Commands must outlive the window.
+    void SetCommands(CCommandActions& Commands);
+    /// Opens the table of keys (or brings it to the front).
+    void OnShowKeys();
 
     /// An empty area across the whole window under the table and the picture.
     QBoxLayout* BottomLayout() const { return m_pBottomLayout; }
@@ -67,6 +78,8 @@ public:
     CScalePlot* m_pPlot = nullptr;
     QPushButton* m_pSavePictureButton = nullptr;
     QPushButton* m_pCloseButton = nullptr;
+    /// File, Edit, Scale, MIDI, Help; null until SetCommands.
+    QMenuBar* m_pMenuBar = nullptr;
 
 signals:
     /// The user pressed a mouse button on the row of key nKey (0..127) in
@@ -77,6 +90,8 @@ signals:
 
 private:
     IUserPrompts& m_Prompts;
+    CCommandActions* m_pCommands = nullptr;
+    CKeysBox* m_pKeysBox = nullptr;
     std::optional<CScaleDataset> m_optDataset;
     QSplitter* m_pSplitter = nullptr;
     QBoxLayout* m_pBottomLayout = nullptr;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -53,7 +54,7 @@ QChar MnemonicOf(const QString& strText)
 }
 
 // The commands a user reaches with Alt in a window: its buttons, the labels
-// that lead to a field, and the tabs of its pages.
+// that lead to a field, the tabs of its pages and its menus.
 std::vector<QString> WindowCommands(QWidget* pWindow)
 {
     std::vector<QString> vTexts;
@@ -71,6 +72,12 @@ std::vector<QString> WindowCommands(QWidget* pWindow)
     {
         for (int i = 0; pTabs->window() == pWindow && i < pTabs->count(); ++i)
             vTexts.push_back(pTabs->tabText(i));
+    }
+    // The titles of its menu bar answer Alt too.
+    for (QMenuBar* pBar : pWindow->findChildren<QMenuBar*>())
+    {
+        for (const QAction* pTitle : pBar->actions())
+            vTexts.push_back(pTitle->text());
     }
     return vTexts;
 }
@@ -117,7 +124,7 @@ TEST_F(MnemonicsTest, TheScaleWindow)
     m_pDialog->OnShowScale();
     ASSERT_NE(m_pDialog->ScaleWindow(), nullptr);
     const std::vector<QString> vCommands = WindowCommands(m_pDialog->ScaleWindow());
-    EXPECT_GE(vCommands.size(), 5u);
+    EXPECT_GE(vCommands.size(), 10u);
     EXPECT_TRUE(NoLetterTwice(vCommands));
 }
 } // namespace
