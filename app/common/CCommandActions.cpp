@@ -18,13 +18,16 @@ CCommandActions::CCommandActions(QUndoStack& UndoStack, QObject* pParent) : QObj
     m_pSavePicture = Make(tr("Sa&ve picture…"), "savePictureAction");
     m_pCloseScaleWindow = Make(tr("&Close window"), "closeScaleWindowAction");
     m_pCloseScaleWindow->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_pCloseScaleWindow->setIconText(tr("Close the Scale window"));
     m_pExit = Make(tr("E&xit"), "exitAction");
 
     m_pUndo = UndoStack.createUndoAction(this, tr("&Undo"));
     m_pUndo->setObjectName(QStringLiteral("undoAction"));
+    m_pUndo->setIconText(tr("Undo the last change"));
     m_pUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     m_pRedo = UndoStack.createRedoAction(this, tr("&Redo"));
     m_pRedo->setObjectName(QStringLiteral("redoAction"));
+    m_pRedo->setIconText(tr("Redo the change undone last"));
     m_pRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     m_pEditScale = Make(tr("&Edit name and channels…"), "editScaleAction");

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -34,7 +36,8 @@ QList<CKeysBox::CKeyRow> CKeysBox::KeyRows(const QList<QAction*>& lstCommands)
         QStringList lstKeys;
         for (const QKeySequence& Keys : pAction->shortcuts())
             lstKeys.append(Keys.toString(QKeySequence::NativeText));
-        lstRows.append({lstKeys.join(QStringLiteral(", ")), PlainCommandText(pAction->text())});
+        // The icon text stays put where the text follows the command (Undo).
+        lstRows.append({lstKeys.join(QStringLiteral(", ")), PlainCommandText(pAction->iconText())});
     }
     // Read by the windows themselves, not by commands.
     lstRows.append({tr("Enter"), tr("Edit the selected scale's name and channels (main window)")});
@@ -73,8 +76,15 @@ CKeysBox::CKeysBox(const QList<QAction*>& lstCommands, QWidget* pParent) : QDial
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pTable);
     pLayout->addWidget(pButtons);
+    m_pTable->resizeRowsToContents();
+    // The whole table at once where the screen allows.
     const QFontMetrics Metrics(font());
-    resize(Metrics.horizontalAdvance(QLatin1Char('M')) * 48,
-           Metrics.height() * (static_cast<int>(lstRows.size()) + 6));
+    int nHeight = m_pTable->horizontalHeader()->height() + Metrics.height() * 6;
+    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow)
+        nHeight += m_pTable->rowHeight(nRow);
+    QSize Size(Metrics.horizontalAdvance(QLatin1Char('M')) * 48, nHeight);
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+        Size = Size.boundedTo(pScreen->availableSize() * 0.9);
+    resize(Size);
 }
 } // namespace quenbar

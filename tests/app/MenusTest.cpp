@@ -235,6 +235,8 @@ TEST_F(MenusTest, KeysInTheScaleWindowReachItsCommands)
 
 TEST_F(MenusTest, HelpListsTheKeysOfEveryCommand)
 {
+    // The table says what a key does, not what it did last.
+    Commands().m_pMoveDown->trigger();
     Commands().m_pShowKeys->trigger();
     auto* pKeys = m_pDialog->ScaleWindow()->findChild<CKeysBox*>();
     ASSERT_NE(pKeys, nullptr);
@@ -253,6 +255,10 @@ TEST_F(MenusTest, HelpListsTheKeysOfEveryCommand)
                 << strKeys.toStdString();
         }
     }
+    const qsizetype nUndo = lstKeys.indexOf(QStringLiteral("Ctrl+Z"));
+    ASSERT_GE(nUndo, 0);
+    EXPECT_EQ(pKeys->m_pTable->item(static_cast<int>(nUndo), 1)->text(),
+              QStringLiteral("Undo the last change"));
     // And the keys the windows read themselves.
     for (const char* pszKeys : {"Enter", "Esc", "Shift+F10, Menu", "Z S X D C V G B H N J M"})
         EXPECT_TRUE(lstKeys.contains(QLatin1String(pszKeys))) << pszKeys;
