@@ -228,7 +228,7 @@ void BM_StallSendingOnTheWindowThread(benchmark::State& State)
         CStallMeter Meter;
         QApplication::processEvents();
         quenbar::midi::CMidiOutput Output("Quenbar");
-        Output.m_nMicrosPerByte = 0;
+        Output.m_Pacing = quenbar::mts::CSendPacing::Unpaced();
         std::string strError;
         if (!Output.Open(Jack().Port(), strError))
         {

@@ -232,9 +232,9 @@ bool CMidiOutput::Send(const std::vector<CMidiBytes>& lstMessages, std::string& 
         std::string strWhy;
         if (!SendOne(Message, strWhy))
             return Fail(i, strWhy);
-        if (m_nMicrosPerByte > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(
-                static_cast<long long>(m_nMicrosPerByte) * static_cast<long long>(Message.size())));
+        const std::chrono::microseconds Pause = m_Pacing.PauseAfter(Message.size());
+        if (Pause.count() > 0)
+            std::this_thread::sleep_for(Pause);
     }
     // The queued messages have left once the JACK server played them.
     std::string strWhy;

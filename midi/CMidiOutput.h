@@ -3,8 +3,9 @@
 // or JACK. Every failure comes back as a message: no MIDI system, a port that
 // cannot be opened, a port or a JACK server that disappears while messages
 // are on their way.
-// Messages are paced at the speed of a MIDI cable, so hardware synthesizers
-// behind a USB interface take long system-exclusive dumps one after another.
+// Messages are paced at the speed of a MIDI cable (CSendPacing), so hardware
+// synthesizers behind a USB interface take long system-exclusive dumps one
+// after another.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "midi/CMidiPortInfo.h"
+#include "mts/CSendPacing.h"
 
 class RtMidiOut;
 
@@ -20,9 +22,6 @@ namespace quenbar::midi
 class CJackMidiPort;
 
 using CMidiBytes = std::vector<std::uint8_t>;
-
-/// Microseconds one byte takes on a MIDI cable (31250 baud, 10 bits a byte).
-inline constexpr int CABLE_MICROS_PER_BYTE = 320;
 
 class CMidiOutput
 {
@@ -47,8 +46,8 @@ public:
     void Close();
     bool IsOpen() const { return m_pOut != nullptr || m_pJack != nullptr; }
 
-    /// Pause after each message, per byte of it; 0 sends at once.
-    int m_nMicrosPerByte = CABLE_MICROS_PER_BYTE;
+    /// The pause after each message; a cable's speed unless changed.
+    mts::CSendPacing m_Pacing;
     /// Why a MIDI system listed no ports, when it could not be reached.
     std::string m_strWarning;
 

@@ -21,7 +21,7 @@ bool CPortMidiThrough::Open(const CMidiPortInfo& Source, const CMidiPortInfo& De
 {
     m_pFilter = &Filter;
     m_pOutput = std::make_unique<CMidiOutput>(m_strClientName);
-    m_pOutput->m_nMicrosPerByte = 0;
+    m_pOutput->m_Pacing = mts::CSendPacing::Unpaced();
     // Open takes a port of the output's last list.
     (void)m_pOutput->ListPorts();
     if (!m_pOutput->Open(Destination, strError))

@@ -56,8 +56,7 @@ CSendResult CTuningSender::Run(const SendOneFn& fnSendOne, const ProgressFn& fnP
             fnProgress(Result.m_Progress);
         // The pause keeps a synthesizer behind a cable from being flooded; a
         // cancel ends it, since the message itself is already out whole.
-        const auto Pause = std::chrono::microseconds(static_cast<long long>(m_nMicrosPerByte) *
-                                                     static_cast<long long>(m_vMessages[i].size()));
+        const std::chrono::microseconds Pause = m_Pacing.PauseAfter(m_vMessages[i].size());
         if (Pause.count() > 0)
         {
             std::unique_lock<std::mutex> Lock(m_Mutex);

@@ -1,6 +1,6 @@
 #pragma once
 // Sends the messages of a tuning plan one by one, paced at the speed of a MIDI
-// cable, on whatever thread runs it: progress goes out after every message,
+// cable (CSendPacing), on whatever thread runs it: progress goes out after every message,
 // and a cancel from another thread stops it between two messages, so the
 // last message sent is always whole. It holds its own copy of the messages,
 // taken when it is made, and never looks at the list of scales again.
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mts/CSendPacing.h"
 #include "mts/CTuningPlan.h"
 
 namespace quenbar::mts
@@ -41,9 +42,6 @@ public:
     using SendOneFn = std::function<bool(const CMidiMessage& Message, std::string& strError)>;
     using ProgressFn = std::function<void(const CSendProgress& Progress)>;
 
-    /// Microseconds one byte takes on a MIDI cable (31250 baud, 10 bits a byte).
-    static constexpr int CABLE_MICROS_PER_BYTE = 320;
-
     /// A copy of the plan's messages in sending order, the scales' tunings first.
     explicit CTuningSender(const CTuningPlan& Plan);
     CTuningSender(const CTuningSender&) = delete;
@@ -62,8 +60,8 @@ public:
     /// Scales wholly sent once the first nMessages messages are out.
     std::size_t ScalesWithin(std::size_t nMessages) const;
 
-    /// Pause after each message, per byte of it; 0 sends at once.
-    int m_nMicrosPerByte = CABLE_MICROS_PER_BYTE;
+    /// The pause after each message; a cable's speed unless changed.
+    CSendPacing m_Pacing;
 
 private:
     std::vector<CMidiMessage> m_vMessages;

@@ -76,7 +76,7 @@ mts::CTuningSender::SendOneFn OpenMidiPort(const midi::CMidiPortInfo& Port, std:
 {
     auto pOutput = std::make_shared<midi::CMidiOutput>("Quenbar");
     // The sender paces the messages itself, so that a cancel ends a pause.
-    pOutput->m_nMicrosPerByte = 0;
+    pOutput->m_Pacing = mts::CSendPacing::Unpaced();
     if (!pOutput->Open(Port, strError))
         return {};
     return [pOutput](const mts::CMidiMessage& Message, std::string& strSendError)
@@ -270,7 +270,7 @@ void CMidiTuningMenu::OnSendToPort(const midi::CMidiPortInfo& Port)
         return;
     }
     m_pJob = std::make_shared<CSendJob>(Plan, *this);
-    m_pJob->m_Sender.m_nMicrosPerByte = m_nMicrosPerByte;
+    m_pJob->m_Sender.m_Pacing = m_Pacing;
     m_vstrSendNotes = Plan.m_vstrNotes;
     m_strSendPort = DecodeFileText(Port.DisplayName());
     m_eSendKind = Options.m_eKind;

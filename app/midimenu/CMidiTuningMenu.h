@@ -64,8 +64,8 @@ public:
     using OpenPortFn = std::function<mts::CTuningSender::SendOneFn(const midi::CMidiPortInfo& Port,
                                                                    std::string& strError)>;
     OpenPortFn m_fnOpenPort;
-    /// Pause after each message, per byte of it.
-    int m_nMicrosPerByte = mts::CTuningSender::CABLE_MICROS_PER_BYTE;
+    /// The pause after each message; a cable's speed unless a test changes it.
+    mts::CSendPacing m_Pacing;
 
     QMenu* m_pPortMenu = nullptr;
     /// The progress box of the send under way, else null.

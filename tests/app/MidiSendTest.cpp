@@ -88,7 +88,7 @@ protected:
     ::testing::AssertionResult SendManyNotes(CPromptCall& Report)
     {
         SetManyScales(300, true);
-        Menu().m_nMicrosPerByte = 0;
+        Menu().m_Pacing = mts::CSendPacing::Unpaced();
         StartSend();
         if (!WaitUntilEnded())
             return ::testing::AssertionFailure() << "the send did not end";
@@ -149,7 +149,7 @@ TEST_F(MidiSendTest, ProgressShowsWhileTheWindowAnswersAndCancelSaysWhatWentOut)
 TEST_F(MidiSendTest, TheListSentIsTheListWhenSendingBegan)
 {
     SetManyScales(4, false);
-    Menu().m_nMicrosPerByte = 0;
+    Menu().m_Pacing = mts::CSendPacing::Unpaced();
     const std::vector<mts::CMidiMessage> vExpected =
         mts::CTuningPlan::ForList(Scales(), {}).AllMessages();
     StartSend();

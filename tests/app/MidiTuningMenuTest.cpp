@@ -135,7 +135,7 @@ TEST_F(MidiTuningMenuTest, TheKindChosenBesideThePortsIsKeptForSendAndExport)
             return true;
         };
     };
-    Menu.m_nMicrosPerByte = 0;
+    Menu.m_Pacing = mts::CSendPacing::Unpaced();
     Menu.OnSendToPort(Synth);
     ASSERT_TRUE(QTest::qWaitFor([&Menu] { return !Menu.IsSending(); }, 30000));
     EXPECT_EQ(vReceived, Plan.AllMessages());

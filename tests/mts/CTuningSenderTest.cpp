@@ -63,7 +63,7 @@ TEST(CTuningSenderTest, SendsEveryMessageInOrderWithProgressAfterEach)
     const CTuningPlan Plan = PlanOf(3, EMessageKind::BULK);
     ASSERT_TRUE(Plan.m_bOk) << Plan.m_strError;
     CTuningSender Sender(Plan);
-    Sender.m_nMicrosPerByte = 0;
+    Sender.m_Pacing = mts::CSendPacing::Unpaced();
     CRecordingPort Port;
     const CSendResult Result = Sender.Run(Port.SendFn(), [&Port](const CSendProgress& Progress)
                                           { Port.m_vProgress.push_back(Progress); });
@@ -98,7 +98,7 @@ TEST(CTuningSenderTest, CancelStopsBeforeTheNextMessage)
 {
     const CTuningPlan Plan = PlanOf(5, EMessageKind::BULK);
     CTuningSender Sender(Plan);
-    Sender.m_nMicrosPerByte = 0;
+    Sender.m_Pacing = mts::CSendPacing::Unpaced();
     CRecordingPort Port;
     const CSendResult Result = Sender.Run(Port.SendFn(),
                                           [&Sender](const CSendProgress& Progress)
@@ -119,7 +119,7 @@ TEST(CTuningSenderTest, CancelFromAnotherThreadEndsThePause)
     const CTuningPlan Plan = PlanOf(3, EMessageKind::BULK);
     CTuningSender Sender(Plan);
     // A thousand seconds a byte: only the cancel can end the pause after the first dump.
-    Sender.m_nMicrosPerByte = 1000 * 1000 * 1000;
+    Sender.m_Pacing.m_nMicrosPerByte = 1000 * 1000 * 1000;
     CRecordingPort Port;
     std::promise<void> FirstOut;
     auto Done = std::async(std::launch::async,
@@ -145,7 +145,7 @@ TEST(CTuningSenderTest, AFailureSaysWhyAndHowFarItCame)
 {
     const CTuningPlan Plan = PlanOf(4, EMessageKind::BULK);
     CTuningSender Sender(Plan);
-    Sender.m_nMicrosPerByte = 0;
+    Sender.m_Pacing = mts::CSendPacing::Unpaced();
     CRecordingPort Port;
     const CSendResult Result = Sender.Run(Port.SendFn(3), {});
     EXPECT_FALSE(Result.m_bOk);
@@ -159,7 +159,7 @@ TEST(CTuningSenderTest, SendsTheMessagesOfThePlanAsItWasWhenMade)
     CTuningPlan Plan = PlanOf(2, EMessageKind::BULK);
     const std::vector<CMidiMessage> vBefore = Plan.AllMessages();
     CTuningSender Sender(Plan);
-    Sender.m_nMicrosPerByte = 0;
+    Sender.m_Pacing = mts::CSendPacing::Unpaced();
     Plan = PlanOf(7, EMessageKind::BULK);
     CRecordingPort Port;
     EXPECT_TRUE(Sender.Run(Port.SendFn(), {}).m_bOk);
