@@ -68,7 +68,7 @@ public:
     // Functional tuning.
 
     /// Applies the formula to m_vdFreq and appends it to m_lstFormulas.
-    void AddFormula(CTuningFormula Formula);
+    void AddFormula(const CTuningFormula& Formula);
 
     // Reading.
 

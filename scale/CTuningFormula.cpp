@@ -345,7 +345,7 @@ void CTuningFormula::ApplyTo(std::vector<double>& vdFreq) const
     }
 }
 
-void CScaleDataset::AddFormula(CTuningFormula Formula)
+void CScaleDataset::AddFormula(const CTuningFormula& Formula)
 {
     Formula.ApplyTo(m_vdFreq);
     m_lstFormulas.push_back(Formula);
