@@ -206,9 +206,38 @@ CFormulaList& CFormulaList::operator=(std::initializer_list<CTuningFormula> Form
     return *this;
 }
 
+namespace
+{
+// True when the formula has the run shape: a small first operand and cents
+// whose bits differ from the identity's, every other field's bits those of the
+// identity. These are exactly the formulas for which the field by field
+// encoding below gives the head flags RUN_SHAPE, so a head made from them
+// directly is the same head.
+bool HasRunShape(const CTuningFormula& Formula, const CTuningFormula& Id)
+{
+    return Bits(Formula.m_dCents) != Bits(Id.m_dCents) &&
+           HeadBits(Formula.m_Param1) != HeadBits(Id.m_Param1) && IsSmall(Formula.m_Param1) &&
+           HeadBits(Formula.m_Param2) == HeadBits(Id.m_Param2) &&
+           Bits(Formula.m_dFreq) == Bits(Id.m_dFreq) &&
+           Bits(Formula.m_Param1.m_dValue) == Bits(Id.m_Param1.m_dValue) &&
+           Bits(Formula.m_dMul) == Bits(Id.m_dMul) && Bits(Formula.m_dDiv) == Bits(Id.m_dDiv) &&
+           Bits(Formula.m_Param2.m_dValue) == Bits(Id.m_Param2.m_dValue) &&
+           Formula.m_nCount == Id.m_nCount;
+}
+} // namespace
+
 void CFormulaList::push_back(const CTuningFormula& Formula)
 {
     const CTuningFormula& Id = Identity();
+    // A table of cents is nearly all formulas of the run shape continuing the
+    // run before them: their head is made at once and only their cents stored.
+    if (m_nCount != 0 && HasRunShape(Formula, Id))
+    {
+        const std::uint64_t nHead = Bits(Formula.m_nNote) | RUN_SHAPE << FLAGS_SHIFT |
+                                    SmallBits(Formula.m_Param1) << PARAM1_SHIFT;
+        if (ExtendRun(nHead, Bits(Formula.m_dCents)))
+            return;
+    }
     std::uint64_t nHead = Bits(Formula.m_nNote);
     std::uint64_t anFields[9];
     std::size_t nFields = 0;

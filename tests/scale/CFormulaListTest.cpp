@@ -207,5 +207,53 @@ TEST(CFormulaListTest, RunsOfATableOfCentsKeepEveryFormula)
     Table.shrink_to_fit();
     EXPECT_EQ(Table.MemoryBytes(), (1 + 128) * sizeof(std::uint64_t));
 }
+// A formula that continues a run in note and operand but differs from the run
+// shape in one field's bits only must not join the run: each comes back with
+// its own fields, and the run goes on after it.
+TEST(CFormulaListTest, AFormulaNearTheRunShapeKeepsItsFields)
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    struct SCase
+    {
+        const char* pszWhat;
+        void (*pChange)(CTuningFormula&);
+    };
+    const SCase aCases[] = {
+        {"cents of +0.0", [](CTuningFormula& F) { F.m_dCents = 0.0; }},
+        {"cents of -0.0", [](CTuningFormula& F) { F.m_dCents = -0.0; }},
+        {"no first operand", [](CTuningFormula& F) { F.m_Param1 = CFormulaParam(); }},
+        {"a large operand note",
+         [](CTuningFormula& F) { F.m_Param1 = CFormulaParam(PARAM_ABS_NOTE, 128, 0.0); }},
+        {"a large operand kind", [](CTuningFormula& F) { F.m_Param1.m_nKind = 4; }},
+        {"a first value", [](CTuningFormula& F) { F.m_Param1.m_dValue = -0.0; }},
+        {"a frequency", [](CTuningFormula& F) { F.m_dFreq = 440.0; }},
+        {"a factor", [](CTuningFormula& F) { F.m_dMul = 1.0000000000000002; }},
+        {"a divisor", [](CTuningFormula& F) { F.m_dDiv = -1.0; }},
+        {"a second operand",
+         [](CTuningFormula& F) { F.m_Param2 = CFormulaParam(PARAM_ABS_NOTE, 0, 0.0); }},
+        {"a second value", [](CTuningFormula& F) { F.m_Param2.m_dValue = 1e-300; }},
+        {"a count", [](CTuningFormula& F) { F.m_nCount = -1; }},
+    };
+    for (const SCase& Case : aCases)
+    {
+        std::vector<CTuningFormula> vFormulas;
+        for (int n = 127; n >= 120; --n)
+            vFormulas.push_back(FromNote0(n, 100.0 * n + 0.5));
+        CTuningFormula Near = FromNote0(119, 11900.5);
+        Case.pChange(Near);
+        vFormulas.push_back(Near);
+        vFormulas.push_back(FromNote0(118, dNaN));
+        vFormulas.push_back(FromNote0(117, 11700.5));
+
+        CFormulaList List;
+        for (const CTuningFormula& Formula : vFormulas)
+            List.push_back(Formula);
+        ASSERT_EQ(List.size(), vFormulas.size()) << Case.pszWhat;
+        std::size_t i = 0;
+        for (const CTuningFormula& Formula : List)
+            EXPECT_TRUE(SameBits(vFormulas[i++], Formula)) << Case.pszWhat;
+        EXPECT_TRUE(SameBits(List.back(), vFormulas.back())) << Case.pszWhat;
+    }
+}
 } // namespace
 } // namespace quenbar
