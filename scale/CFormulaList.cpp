@@ -231,7 +231,8 @@ void CFormulaList::push_back(const CTuningFormula& Formula)
     const CTuningFormula& Id = Identity();
     // A table of cents is nearly all formulas of the run shape continuing the
     // run before them: their head is made at once and only their cents stored.
-    if (m_nCount != 0 && HasRunShape(Formula, Id))
+    // Only these can join a run, so the encoding below need not try again.
+    if (HasRunShape(Formula, Id))
     {
         const std::uint64_t nHead = Bits(Formula.m_nNote) | RUN_SHAPE << FLAGS_SHIFT |
                                     SmallBits(Formula.m_Param1) << PARAM1_SHIFT;
@@ -268,8 +269,6 @@ void CFormulaList::push_back(const CTuningFormula& Formula)
     Field(FLAG_PARAM2_VALUE, Bits(Formula.m_Param2.m_dValue), Bits(Id.m_Param2.m_dValue));
     Field(FLAG_COUNT, Bits(Formula.m_nCount), Bits(Id.m_nCount));
 
-    if (ExtendRun(nHead, Bits(Formula.m_dCents)))
-        return;
     m_nBackWord = m_vnWords.size();
     m_vnWords.push_back(nHead);
     m_vnWords.insert(m_vnWords.end(), anFields, anFields + nFields);
