@@ -1,6 +1,7 @@
 #include "document/DocumentFiles.h"
 
 #include <list>
+#include <string_view>
 
 #include "document/CAddScalesCommand.h"
 #include "document/CReplaceListCommand.h"
@@ -20,7 +21,53 @@ std::string FileNameOf(const std::string& strPath)
     const std::size_t nSlash = strPath.find_last_of('/');
     return nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
 }
+// File names longer than this many bytes are refused by common file systems,
+// with room left for an extension.
+constexpr std::size_t MAX_FILE_NAME_BYTES = 240;
+
+bool IsForbiddenInFileName(unsigned char ch)
+{
+    // Control characters, and what one system or another reserves.
+    return ch < 0x20 || ch == 0x7F ||
+           std::string_view("/\\:*?\"<>|").find(static_cast<char>(ch)) != std::string_view::npos;
+}
 } // namespace
+
+std::string ExportFileName(const CScaleDocument& Document, int nIndex)
+{
+    const CScaleDataset* pDataset = Document.GetDataset(nIndex);
+    if (pDataset == nullptr)
+        return std::string();
+    std::string strName = DecodeText(pDataset->m_strName);
+    // A scale added without a name of its own is named by its full path.
+    if (!strName.empty() && strName.front() == '/')
+    {
+        strName = FileNameOf(strName);
+        const std::size_t nDot = strName.rfind('.');
+        if (nDot != std::string::npos && nDot > 0)
+            strName.erase(nDot);
+    }
+    for (char& ch : strName)
+    {
+        if (IsForbiddenInFileName(static_cast<unsigned char>(ch)))
+            ch = '_';
+    }
+    // Blanks and dots at the ends make names that some systems refuse or hide.
+    const std::size_t nFirst = strName.find_first_not_of(" .");
+    if (nFirst == std::string::npos)
+        return std::string();
+    strName.erase(0, nFirst);
+    strName.erase(strName.find_last_not_of(" .") + 1);
+    if (strName.size() > MAX_FILE_NAME_BYTES)
+    {
+        // Cut before a character, not inside one.
+        std::size_t nCut = MAX_FILE_NAME_BYTES;
+        while (nCut > 0 && (static_cast<unsigned char>(strName[nCut]) & 0xC0) == 0x80)
+            --nCut;
+        strName.erase(nCut);
+    }
+    return strName;
+}
 
 CFileChange AddScaleFile(const CScaleDocument& Document, const std::string& strPath)
 {

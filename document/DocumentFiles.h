@@ -55,6 +55,12 @@ CFileChange OpenListFile(const CScaleDocument& Document, const std::string& strP
 /// multiple-scale file is appended as OpenListFile does, any other file is
 /// added as AddScaleFile does.
 CFileChange AddOutsideFile(const CScaleDocument& Document, const std::string& strPath);
+/// The name the export of scale nIndex suggests for its file, without
+/// extension: the scale's name as the user sees it (UTF-8), with every
+/// character that file names cannot hold on common systems made "_"; for a
+/// scale named by the path it was added from, that file's own name. "" when
+/// there is no such scale or nothing of its name is left.
+std::string ExportFileName(const CScaleDocument& Document, int nIndex);
 /// Writes scale nIndex as a Scala scale with its mapping (".scl"), an Ableton
 /// Live scale (".ascl"), a table of its keys (".txt") or else as a tuning
 /// file with every format generation.

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -50,27 +51,34 @@ void CQtUserPrompts::ConfigureFileDialog(QFileDialog& Dialog, const CFileBox& Bo
 
     // A name typed without extension takes the extension of the file type
     // chosen, when that type has one ("*.scl"); otherwise the box's own.
-    QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog,
-                     [&Dialog, lstFilters, Box](const QString& strFilter)
-                     {
-                         // The box hands over the description alone while it
-                         // hides the patterns behind it.
-                         qsizetype nIndex = Box.m_lstDescriptions.indexOf(strFilter);
-                         if (nIndex < 0)
-                             nIndex = lstFilters.indexOf(strFilter);
-                         QString strSuffix = Box.m_strDefaultExt;
-                         if (Box.m_bSave && nIndex >= 0 && nIndex < Box.m_lstPatterns.size())
-                         {
-                             const QString& strPattern = Box.m_lstPatterns[nIndex];
-                             const QString strExt = strPattern.mid(2);
-                             if (strPattern.startsWith(QStringLiteral("*.")) && !strExt.isEmpty() &&
-                                 !strExt.contains(QLatin1Char('*')) &&
-                                 !strExt.contains(QLatin1Char(';')) &&
-                                 !strExt.contains(QLatin1Char('.')))
-                                 strSuffix = strExt;
-                         }
-                         Dialog.setDefaultSuffix(strSuffix);
-                     });
+    QObject::connect(
+        &Dialog, &QFileDialog::filterSelected, &Dialog,
+        [&Dialog, lstFilters, Box](const QString& strFilter)
+        {
+            // The box hands over the description alone while it
+            // hides the patterns behind it.
+            qsizetype nIndex = Box.m_lstDescriptions.indexOf(strFilter);
+            if (nIndex < 0)
+                nIndex = lstFilters.indexOf(strFilter);
+            QString strSuffix = Box.m_strDefaultExt;
+            if (Box.m_bSave && nIndex >= 0 && nIndex < Box.m_lstPatterns.size())
+            {
+                const QString& strPattern = Box.m_lstPatterns[nIndex];
+                const QString strExt = strPattern.mid(2);
+                if (strPattern.startsWith(QStringLiteral("*.")) && !strExt.isEmpty() &&
+                    !strExt.contains(QLatin1Char('*')) && !strExt.contains(QLatin1Char(';')) &&
+                    !strExt.contains(QLatin1Char('.')))
+                    strSuffix = strExt;
+            }
+            // A suggested name ending in the extension of the type
+            // chosen before takes the one of the new type.
+            auto* pName = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            const QString strOld = QLatin1Char('.') + Dialog.defaultSuffix();
+            if (Box.m_bSave && pName != nullptr && !Dialog.defaultSuffix().isEmpty() &&
+                pName->text().size() > strOld.size() && pName->text().endsWith(strOld))
+                pName->setText(pName->text().chopped(strOld.size()) + QLatin1Char('.') + strSuffix);
+            Dialog.setDefaultSuffix(strSuffix);
+        });
 }
 
 namespace
@@ -145,9 +153,17 @@ void CQtUserPrompts::SizeFileDialog(QFileDialog& Dialog)
 
 std::optional<QString> CQtUserPrompts::AskFileName(QWidget* pParent, const CFileBox& Box)
 {
+    return AskSaveFileName(pParent, Box, QString());
+}
+
+std::optional<QString> CQtUserPrompts::AskSaveFileName(QWidget* pParent, const CFileBox& Box,
+                                                       const QString& strName)
+{
     QFileDialog Dialog(pParent);
     ConfigureFileDialog(Dialog, Box);
     SizeFileDialog(Dialog);
+    if (Box.m_bSave && !strName.isEmpty())
+        Dialog.selectFile(strName);
     if (Dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList lstFiles = Dialog.selectedFiles();

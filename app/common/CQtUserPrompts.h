@@ -13,6 +13,8 @@ class CQtUserPrompts : public IUserPrompts
 {
 public:
     std::optional<QString> AskFileName(QWidget* pParent, const CFileBox& Box) override;
+    std::optional<QString> AskSaveFileName(QWidget* pParent, const CFileBox& Box,
+                                           const QString& strName) override;
     EAnswer AskYesNoCancel(QWidget* pParent, const QString& strText) override;
     void ShowWarning(QWidget* pParent, const QString& strText) override;
     void ShowInformation(QWidget* pParent, const QString& strText) override;

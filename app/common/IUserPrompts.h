@@ -39,6 +39,10 @@ public:
     /// An open box accepts only existing files; a save box asks before
     /// overwriting, after adding the default extension.
     virtual std::optional<QString> AskFileName(QWidget* pParent, const CFileBox& Box) = 0;
+    /// As AskFileName, with strName (a file name without folder, with the
+    /// box's extension) in the name field of a save box; "" suggests none.
+    virtual std::optional<QString> AskSaveFileName(QWidget* pParent, const CFileBox& Box,
+                                                   const QString& strName) = 0;
     /// Yes, No or Cancel; Cancel is the default and what closing the box means.
     virtual EAnswer AskYesNoCancel(QWidget* pParent, const QString& strText) = 0;
     /// A warning with an OK button.

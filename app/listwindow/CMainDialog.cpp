@@ -575,8 +575,14 @@ void CMainDialog::OnExportScale()
                    const int nIndex = m_list->GetCurSel();
                    if (!m_Document.IsValidIndex(nIndex))
                        return;
-                   const std::optional<QString> optPath =
-                       m_Prompts.AskFileName(this, ExportScaleFileBox());
+                   // The scale's name, with the extension of the box's first type.
+                   const QString strName =
+                       QString::fromStdString(ExportFileName(m_Document, nIndex));
+                   const std::optional<QString> optPath = m_Prompts.AskSaveFileName(
+                       this, ExportScaleFileBox(),
+                       strName.isEmpty()
+                           ? QString()
+                           : strName + QLatin1Char('.') + ExportScaleFileBox().m_strDefaultExt);
                    if (!optPath)
                        return;
                    const CFileWrite Write =

@@ -79,9 +79,15 @@ CScriptedPrompts::CAnswer CScriptedPrompts::Next(EPrompt eKind)
     return Answer;
 }
 
-std::optional<QString> CScriptedPrompts::AskFileName(QWidget* /*pParent*/, const CFileBox& Box)
+std::optional<QString> CScriptedPrompts::AskFileName(QWidget* pParent, const CFileBox& Box)
 {
-    m_vCalls.push_back({EPrompt::FileName, {}, {}, &Box, {}});
+    return AskSaveFileName(pParent, Box, QString());
+}
+
+std::optional<QString> CScriptedPrompts::AskSaveFileName(QWidget* /*pParent*/, const CFileBox& Box,
+                                                         const QString& strName)
+{
+    m_vCalls.push_back({EPrompt::FileName, {}, strName, &Box, {}});
     const CAnswer Answer = Next(EPrompt::FileName);
     if (Answer.m_bCancel)
         return std::nullopt;

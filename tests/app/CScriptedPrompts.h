@@ -25,7 +25,7 @@ struct CPromptCall
 {
     EPrompt m_eKind = EPrompt::Warning;
     QString m_strText;  ///< message, question or prompt
-    QString m_strInput; ///< text the text box opened with
+    QString m_strInput; ///< text the text box or the file box's name field opened with
     const CFileBox* m_pBox = nullptr;
     QString m_strDetails; ///< what a warning keeps behind "Show Details…"
 };
@@ -43,6 +43,8 @@ public:
     void ThrowNext(const std::string& strWhat);
 
     std::optional<QString> AskFileName(QWidget* pParent, const CFileBox& Box) override;
+    std::optional<QString> AskSaveFileName(QWidget* pParent, const CFileBox& Box,
+                                           const QString& strName) override;
     EAnswer AskYesNoCancel(QWidget* pParent, const QString& strText) override;
     void ShowWarning(QWidget* pParent, const QString& strText) override;
     void ShowWarningDetails(QWidget* pParent, const QString& strText,

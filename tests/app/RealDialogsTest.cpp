@@ -364,7 +364,8 @@ TEST(FileBoxSetupTest, FiltersExtensionsAndModes)
 
 // Choosing an entry of the export box gives a typed name that entry's
 // extension: Scala, Ableton Live scale, table of keys; "All files" and the
-// tuning file entry keep the tuning file's extension.
+// tuning file entry keep the tuning file's extension. The name the export
+// suggests follows the entry chosen.
 TEST(FileBoxSetupTest, ExportExtensionFollowsTheChosenFileType)
 {
     const CNoSettingsScope NoSettings;
@@ -372,12 +373,31 @@ TEST(FileBoxSetupTest, ExportExtensionFollowsTheChosenFileType)
     CQtUserPrompts::ConfigureFileDialog(Dialog, ExportScaleFileBox());
     auto* pCombo = Dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(pCombo, nullptr);
+    auto* pName = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(pName, nullptr);
+    // As the combo box tells it when the user picks an entry.
+    const auto fnChoose = [&](int nIndex)
+    {
+        pCombo->setCurrentIndex(nIndex);
+        emit pCombo->activated(nIndex);
+        emit pCombo->textActivated(pCombo->itemText(nIndex));
+    };
+    Dialog.selectFile(QStringLiteral("Equal steps of 88.0 cents.tun"));
     for (const auto& [nIndex, pszSuffix] :
          {std::pair{1, "scl"}, {2, "ascl"}, {3, "txt"}, {4, "tun"}, {1, "scl"}, {0, "tun"}})
     {
-        pCombo->setCurrentIndex(nIndex);
-        emit pCombo->textActivated(pCombo->itemText(nIndex));
+        fnChoose(nIndex);
         EXPECT_EQ(Dialog.defaultSuffix(), QString::fromLatin1(pszSuffix)) << nIndex;
+        EXPECT_EQ(pName->text(),
+                  QStringLiteral("Equal steps of 88.0 cents.") + QString::fromLatin1(pszSuffix))
+            << nIndex;
+    }
+    // A name without extension takes the chosen one only as it is written.
+    pName->setText(QStringLiteral("Meantone"));
+    for (const int nIndex : {1, 4, 0})
+    {
+        fnChoose(nIndex);
+        EXPECT_EQ(pName->text(), QStringLiteral("Meantone")) << nIndex;
     }
 }
 

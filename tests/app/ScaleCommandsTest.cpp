@@ -1,6 +1,7 @@
 // Add scale, Edit Scale and Export scale with scripted answers.
 
 #include <iterator>
+#include <string>
 
 #include <QDir>
 
@@ -323,6 +324,49 @@ TEST_F(ExportScaleTest, WritesTheSelectedScaleAsATuningFile)
     EXPECT_EQ(strBytes, strCrLf);
     EXPECT_EQ(Names(), (QStringList{"A", "B", "C", "D"}));
     EXPECT_EQ(Selected(), 2);
+}
+
+TEST_F(ExportScaleTest, SuggestsTheScaleNameForTheFile)
+{
+    // A name too long for a file name is cut between characters: "a" and
+    // 150 two-byte letters leave "a" and 119 of them in 240 bytes.
+    std::string strLong = "a";
+    QString strLongCut = QStringLiteral("a");
+    for (int i = 0; i < 150; ++i)
+    {
+        strLong += "\xC3\xA9";
+        if (i < 119)
+            strLongCut += QChar(0xE9);
+    }
+    struct
+    {
+        std::string strName;
+        QString strSuggested;
+    } const aCases[] = {
+        {"Meantone", QStringLiteral("Meantone.tun")},
+        {"13 equal divisions of 3/1", QStringLiteral("13 equal divisions of 3_1.tun")},
+        {"Equal steps of 88.0 cents", QStringLiteral("Equal steps of 88.0 cents.tun")},
+        {"a\\b:c*d?e\"f<g>h|i\tj", QStringLiteral("a_b_c_d_e_f_g_h_i_j.tun")},
+        {" .hidden. ", QStringLiteral("hidden.tun")},
+        {"Gamelan \xE9", QStringLiteral("Gamelan \u00E9.tun")},
+        {"Gamelan \xC3\xA9", QStringLiteral("Gamelan \u00E9.tun")},
+        // A scale added without a name is named by the path it came from.
+        {"/home/musician/scales/lydian.tun", QStringLiteral("lydian.tun")},
+        {" . ", QString()},
+        {strLong, strLongCut + QStringLiteral(".tun")},
+    };
+    for (const auto& Case : aCases)
+    {
+        SCOPED_TRACE(Case.strName);
+        SetScales({"A", Case.strName.c_str()}, 1);
+        m_Prompts.m_vCalls.clear();
+        m_Prompts.CancelFile();
+        m_pDialog->OnExportScale();
+        const auto vFiles = m_Prompts.CallsOf(EPrompt::FileName);
+        ASSERT_EQ(vFiles.size(), 1u);
+        EXPECT_EQ(vFiles[0].m_pBox, &ExportScaleFileBox());
+        EXPECT_EQ(vFiles[0].m_strInput, Case.strSuggested);
+    }
 }
 
 TEST_F(ExportScaleTest, ScalaScaleWithItsMappingBesideIt)
