@@ -117,6 +117,36 @@ std::optional<CScaleRecipe> ShiftedRecipe(CScaleRecipe Recipe, std::int64_t nKey
         return std::nullopt;
     return Recipe;
 }
+// The keys of one copy in cents above dBase: shifted by nKeyShift keys of
+// KeyCents where it is given, else the base's keys moved by dCentsShift. A key
+// that a tuning file cannot hold keeps its 12-tone equal-tempered pitch and is
+// added to vnUnheld.
+std::array<double, NOTE_COUNT> CopyCents(const CScaleDataset& Base,
+                                         const std::optional<FKeyCents>& KeyCents,
+                                         std::int64_t nKeyShift, double dCentsShift, double dBase,
+                                         std::vector<int>& vnUnheld)
+{
+    const double dBaseOffset = RatioToCents(NOTE0_FREQ / dBase);
+    std::array<double, NOTE_COUNT> adCents{};
+    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+    {
+        std::optional<double> Cents;
+        if (KeyCents)
+            Cents = (*KeyCents)(nKey + nKeyShift);
+        else if (const std::optional<double> Freq = KeyFrequency(Base, nKey))
+            Cents = FreqToCents(*Freq, NOTE0_FREQ) + dCentsShift;
+        if (Cents && std::isfinite(*Cents + dBaseOffset) &&
+            std::isfinite(CentsToRatio(*Cents + dBaseOffset)) &&
+            IsFileFrequency(CentsToFreq(*Cents + dBaseOffset, dBase)))
+        {
+            adCents[static_cast<std::size_t>(nKey)] = *Cents + dBaseOffset;
+            continue;
+        }
+        vnUnheld.push_back(nKey);
+        adCents[static_cast<std::size_t>(nKey)] = FreqToCents(StandardPitch(nKey), dBase);
+    }
+    return adCents;
+}
 } // namespace
 
 std::string LayoutCopyName(const std::string& strBase, int nChannel)
@@ -151,7 +181,6 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
     }
     const int nCenter = Layout.m_nCenter == 0 ? Layout.m_nFirst : Layout.m_nCenter;
     const double dBase = WritableBase(NOTE0_FREQ);
-    const double dBaseOffset = RatioToCents(NOTE0_FREQ / dBase);
 
     for (int nChannel = Layout.m_nFirst; nChannel <= Layout.m_nLast; ++nChannel)
     {
@@ -162,25 +191,9 @@ CChannelLayoutResult LayOutChannels(const CScaleDataset& Base, const CChannelLay
                 : nShift * Layout.m_nStepDegrees;
         const double dCentsShift =
             Layout.m_Step ? static_cast<double>(nShift) * Layout.m_Step->m_dCents : 0.0;
-        std::array<double, NOTE_COUNT> adCents{};
         std::vector<int> vnUnheld;
-        for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
-        {
-            std::optional<double> Cents;
-            if (bByKeys)
-                Cents = (*KeyCents)(nKey + nKeyShift);
-            else if (const std::optional<double> Freq = KeyFrequency(Base, nKey))
-                Cents = FreqToCents(*Freq, NOTE0_FREQ) + dCentsShift;
-            if (Cents && std::isfinite(*Cents + dBaseOffset) &&
-                std::isfinite(CentsToRatio(*Cents + dBaseOffset)) &&
-                IsFileFrequency(CentsToFreq(*Cents + dBaseOffset, dBase)))
-            {
-                adCents[static_cast<std::size_t>(nKey)] = *Cents + dBaseOffset;
-                continue;
-            }
-            vnUnheld.push_back(nKey);
-            adCents[static_cast<std::size_t>(nKey)] = FreqToCents(StandardPitch(nKey), dBase);
-        }
+        const std::array<double, NOTE_COUNT> adCents =
+            CopyCents(Base, KeyCents, nKeyShift, dCentsShift, dBase, vnUnheld);
         CScaleDataset Copy = Base;
         Copy.ResetKeyboardMapping();
         SetExactTuning(Copy, adCents, dBase);

@@ -48,6 +48,9 @@ private:
     bool VariableLength(std::size_t& nPos, std::size_t nEnd, std::uint32_t& nValue);
     bool ReadHeader(CMidiFile& File, std::size_t& nPos, int& nTracks);
     bool ReadTrack(std::size_t nStart, std::size_t nEnd, CMidiTrack& Track);
+    /// The data bytes of a channel message whose status is known, at nPos.
+    bool ReadChannelMessage(std::uint8_t nStatus, std::size_t& nPos, std::size_t nEnd,
+                            std::uint64_t nTick, CMidiTrack& Track);
 
     std::span<const std::uint8_t> m_Bytes;
     CFault m_Fault;
@@ -190,25 +193,32 @@ bool CReader::ReadTrack(std::size_t nPos, std::size_t nEnd, CMidiTrack& Track)
         }
         else
         {
-            const std::size_t nData = (nStatus & 0xE0) == 0xC0 ? 1 : 2;
-            std::uint8_t anMessage[3] = {nStatus, 0, 0};
-            for (std::size_t i = 1; i <= nData; ++i)
-            {
-                if (nPos >= nEnd)
-                    return Fail(nPos, "the track chunk ends inside a channel message.");
-                anMessage[i] = m_Bytes[nPos];
-                if (anMessage[i] & 0x80)
-                    return Fail(nPos, "status byte " + Hex(anMessage[i]) +
-                                          " inside a channel message, where a data byte "
-                                          "belongs.");
-                ++nPos;
-            }
-            Track.Add(EMidiEventKind::Channel, nTick,
-                      std::span<const std::uint8_t>(anMessage, nData + 1));
+            if (!ReadChannelMessage(nStatus, nPos, nEnd, nTick, Track))
+                return false;
             nRunning = nStatus;
         }
     }
     return Fail(nEnd, "the track chunk ends without an end-of-track event.");
+}
+
+bool CReader::ReadChannelMessage(std::uint8_t nStatus, std::size_t& nPos, std::size_t nEnd,
+                                 std::uint64_t nTick, CMidiTrack& Track)
+{
+    const std::size_t nData = (nStatus & 0xE0) == 0xC0 ? 1 : 2;
+    std::uint8_t anMessage[3] = {nStatus, 0, 0};
+    for (std::size_t i = 1; i <= nData; ++i)
+    {
+        if (nPos >= nEnd)
+            return Fail(nPos, "the track chunk ends inside a channel message.");
+        anMessage[i] = m_Bytes[nPos];
+        if (anMessage[i] & 0x80)
+            return Fail(nPos, "status byte " + Hex(anMessage[i]) +
+                                  " inside a channel message, where a data byte "
+                                  "belongs.");
+        ++nPos;
+    }
+    Track.Add(EMidiEventKind::Channel, nTick, std::span<const std::uint8_t>(anMessage, nData + 1));
+    return true;
 }
 
 bool CReader::Read(CMidiFile& File)

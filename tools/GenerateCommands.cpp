@@ -175,6 +175,72 @@ CLI::App* AddNewCommand(CLI::App& App, CNewOptions& Options)
     return pNew;
 }
 
+namespace
+{
+// Puts the generator's options into the recipe; EXIT_DONE or the usage error.
+int TakeGeneratorOptions(CNewOptions& Options, std::ostream& Err)
+{
+    CScaleRecipe& Recipe = Options.m_Recipe;
+    if (Options.m_strName)
+        Recipe.m_strName = *Options.m_strName;
+    const std::string strPeriod = Options.m_strPeriod.value_or(std::string());
+    if (Recipe.m_eGenerator == EGenerator::EQUAL)
+    {
+        Recipe.m_strStep = Options.m_strStep.value_or(std::string());
+        if (Options.m_strSteps.empty() == Recipe.m_strStep.empty())
+            return UsageError(Err, "give either the number of steps N or --step S");
+        if (!Options.m_strSteps.empty() &&
+            !ParseCount(Options.m_strSteps, INT32_MIN, INT32_MAX, Recipe.m_nSteps))
+            return UsageError(Err, "the number of steps \"" + Options.m_strSteps +
+                                       "\" is not a whole number");
+        // Steps of a size repeat by themselves unless a period is given.
+        Recipe.m_strPeriod = strPeriod.empty() && Options.m_strSteps.empty() ? std::string()
+                             : strPeriod.empty()                             ? std::string("2/1")
+                                                                             : strPeriod;
+    }
+    if (Recipe.m_eGenerator == EGenerator::RANK2)
+        Recipe.m_strPeriod = strPeriod.empty() ? "2/1" : strPeriod;
+    if (Recipe.m_eGenerator == EGenerator::INTERVALS)
+    {
+        Recipe.m_strIntervals.clear();
+        for (const std::string& strPart : Options.m_vstrIntervals)
+            Recipe.m_strIntervals += (Recipe.m_strIntervals.empty() ? "" : " ") + strPart;
+    }
+    if (Recipe.m_eGenerator == EGenerator::PRESET && Recipe.m_strPreset.empty())
+        return UsageError(Err, "name the preset; --list names them all");
+    return EXIT_DONE;
+}
+
+// Puts the options that place the scale on the keys into the recipe; EXIT_DONE
+// or the usage error.
+int TakePlacementOptions(CNewOptions& Options, std::ostream& Err)
+{
+    CScaleRecipe& Recipe = Options.m_Recipe;
+    if (Options.m_strBaseKey &&
+        !ParseCount(*Options.m_strBaseKey, INT32_MIN, INT32_MAX, Recipe.m_nBaseKey))
+        return UsageError(Err,
+                          "--base-key " + *Options.m_strBaseKey + ": a key from 0 to 127 expected");
+    double dFreq = DEFAULT_PLACEMENT_FREQ;
+    if (Options.m_strFreq && !ParseNumber(*Options.m_strFreq, dFreq))
+        return UsageError(Err, "--base-freq " + *Options.m_strFreq +
+                                   ": a frequency in Hz expected, such as 440 or 415.3");
+    if (Options.m_strReferenceKey)
+    {
+        // Without --base-freq the reference key sounds the default frequency.
+        int nReferenceKey = -1;
+        if (!ParseCount(*Options.m_strReferenceKey, 0, 127, nReferenceKey))
+            return UsageError(Err, "--reference-key " + *Options.m_strReferenceKey +
+                                       " is no key: keys run from 0 to 127");
+        Recipe.m_nReferenceKey = nReferenceKey;
+        Recipe.m_dReferenceFreq = dFreq;
+    }
+    else
+        Recipe.m_dBaseFreq = dFreq;
+    return EXIT_DONE;
+}
+
+} // namespace
+
 int RunNew(CNewOptions Options, std::ostream& Out, std::ostream& Err)
 {
     CScaleRecipe& Recipe = Options.m_Recipe;
@@ -204,54 +270,10 @@ int RunNew(CNewOptions Options, std::ostream& Out, std::ostream& Err)
         if (strValue->has_value() && (*strValue)->empty())
             return UsageError(Err, std::string(pszOption) + " is given no value");
     }
-    if (Options.m_strName)
-        Recipe.m_strName = *Options.m_strName;
-    const std::string strPeriod = Options.m_strPeriod.value_or(std::string());
-    if (Recipe.m_eGenerator == EGenerator::EQUAL)
-    {
-        Recipe.m_strStep = Options.m_strStep.value_or(std::string());
-        if (Options.m_strSteps.empty() == Recipe.m_strStep.empty())
-            return UsageError(Err, "give either the number of steps N or --step S");
-        if (!Options.m_strSteps.empty() &&
-            !ParseCount(Options.m_strSteps, INT32_MIN, INT32_MAX, Recipe.m_nSteps))
-            return UsageError(Err, "the number of steps \"" + Options.m_strSteps +
-                                       "\" is not a whole number");
-        // Steps of a size repeat by themselves unless a period is given.
-        Recipe.m_strPeriod = strPeriod.empty() && Options.m_strSteps.empty() ? std::string()
-                             : strPeriod.empty()                             ? std::string("2/1")
-                                                                             : strPeriod;
-    }
-    if (Recipe.m_eGenerator == EGenerator::RANK2)
-        Recipe.m_strPeriod = strPeriod.empty() ? "2/1" : strPeriod;
-    if (Recipe.m_eGenerator == EGenerator::INTERVALS)
-    {
-        Recipe.m_strIntervals.clear();
-        for (const std::string& strPart : Options.m_vstrIntervals)
-            Recipe.m_strIntervals += (Recipe.m_strIntervals.empty() ? "" : " ") + strPart;
-    }
-    if (Recipe.m_eGenerator == EGenerator::PRESET && Recipe.m_strPreset.empty())
-        return UsageError(Err, "name the preset; --list names them all");
-
-    if (Options.m_strBaseKey &&
-        !ParseCount(*Options.m_strBaseKey, INT32_MIN, INT32_MAX, Recipe.m_nBaseKey))
-        return UsageError(Err,
-                          "--base-key " + *Options.m_strBaseKey + ": a key from 0 to 127 expected");
-    double dFreq = DEFAULT_PLACEMENT_FREQ;
-    if (Options.m_strFreq && !ParseNumber(*Options.m_strFreq, dFreq))
-        return UsageError(Err, "--base-freq " + *Options.m_strFreq +
-                                   ": a frequency in Hz expected, such as 440 or 415.3");
-    if (Options.m_strReferenceKey)
-    {
-        // Without --base-freq the reference key sounds the default frequency.
-        int nReferenceKey = -1;
-        if (!ParseCount(*Options.m_strReferenceKey, 0, 127, nReferenceKey))
-            return UsageError(Err, "--reference-key " + *Options.m_strReferenceKey +
-                                       " is no key: keys run from 0 to 127");
-        Recipe.m_nReferenceKey = nReferenceKey;
-        Recipe.m_dReferenceFreq = dFreq;
-    }
-    else
-        Recipe.m_dBaseFreq = dFreq;
+    if (const int nStatus = TakeGeneratorOptions(Options, Err); nStatus != EXIT_DONE)
+        return nStatus;
+    if (const int nStatus = TakePlacementOptions(Options, Err); nStatus != EXIT_DONE)
+        return nStatus;
 
     const CMadeScale Made = Recipe.Make();
     if (!Made.m_bOk)

@@ -35,19 +35,9 @@ std::string ScaleCount(std::size_t nCount)
     return std::to_string(nCount) + " scale(s)";
 }
 
-// The one change the options ask for, or the usage message in strError.
-bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& strError)
+// A change by an interval (--transpose, --stretch), or the usage message in strError.
+bool MakeIntervalChange(const CModifyOptions& Options, FnChange& fnChange, std::string& strError)
 {
-    const int nGiven = Options.m_strTranspose.has_value() + Options.m_strRetune.has_value() +
-                       Options.m_strStretch.has_value() + Options.m_strRotate.has_value() +
-                       Options.m_strApproximate.has_value() + Options.m_strEqualize.has_value() +
-                       Options.m_Map.IsGiven();
-    if (nGiven != 1)
-    {
-        strError = "modify makes one change: give exactly one of --transpose, --retune, "
-                   "--stretch, --rotate, --approximate, --equalize, --map";
-        return false;
-    }
     const auto ParseInterval = [&strError](const char* pszOption, const std::string& strText)
     {
         std::string strParseError;
@@ -56,8 +46,6 @@ bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& 
             strError = std::string(pszOption) + " " + strText + ": " + strParseError;
         return Interval;
     };
-    if (Options.m_Map.IsGiven())
-        return MakeMapChange(Options.m_Map, fnChange, strError);
     if (Options.m_strTranspose)
     {
         const std::optional<CInterval> Interval =
@@ -80,7 +68,14 @@ bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& 
         }
         fnChange = [Period](const CScaleDataset& D) { return StretchScale(D, *Period); };
     }
-    else if (Options.m_strRetune)
+    return true;
+}
+
+// A change by a key, a degree or a count (--retune, --rotate, --approximate,
+// --equalize), or the usage message in strError.
+bool MakeNumberChange(const CModifyOptions& Options, FnChange& fnChange, std::string& strError)
+{
+    if (Options.m_strRetune)
     {
         int nKey = 0;
         double dFreq = 0.0;
@@ -129,6 +124,26 @@ bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& 
         fnChange = [nDivisions](const CScaleDataset& D) { return EqualizeScale(D, nDivisions); };
     }
     return true;
+}
+
+// The one change the options ask for, or the usage message in strError.
+bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& strError)
+{
+    const int nGiven = Options.m_strTranspose.has_value() + Options.m_strRetune.has_value() +
+                       Options.m_strStretch.has_value() + Options.m_strRotate.has_value() +
+                       Options.m_strApproximate.has_value() + Options.m_strEqualize.has_value() +
+                       Options.m_Map.IsGiven();
+    if (nGiven != 1)
+    {
+        strError = "modify makes one change: give exactly one of --transpose, --retune, "
+                   "--stretch, --rotate, --approximate, --equalize, --map";
+        return false;
+    }
+    if (Options.m_Map.IsGiven())
+        return MakeMapChange(Options.m_Map, fnChange, strError);
+    if (Options.m_strTranspose || Options.m_strStretch)
+        return MakeIntervalChange(Options, fnChange, strError);
+    return MakeNumberChange(Options, fnChange, strError);
 }
 } // namespace
 

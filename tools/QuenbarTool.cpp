@@ -20,6 +20,12 @@ using namespace quenbar::tool;
 
 namespace
 {
+constexpr const char* TOOL_DESCRIPTION =
+    "Checks, shows and converts tuning files (.tun, *.tun.*), multiple-scale files "
+    "(.msf) and Scala scales (.scl); sends them as MIDI tuning messages; makes new scales "
+    "and lays them across MIDI channels.\nExit status: 0 done, 1 an input could not be "
+    "read or an output not written, 2 wrong usage.";
+
 void AddCommonOptions(CLI::App& Command, CCommonOptions& Common)
 {
     Command
@@ -32,48 +38,28 @@ void AddCommonOptions(CLI::App& Command, CCommonOptions& Common)
                     "scale degree 0 on middle C at 261.6255653 Hz)")
         ->type_name("FILE");
 }
-} // namespace
 
-int main(int argc, char** argv)
+CLI::App* AddCheckCommand(CLI::App& App, std::vector<std::string>& vstrFiles)
 {
-    const std::string strVersion = std::string("quenbar-tool ") + QUENBAR_VERSION;
-    // Scripts ask for the version to see that the tool is there: answered before
-    // the command line of every command is put together, it costs them little
-    // more than starting a program.
-    if (argc == 2 && std::string_view(argv[1]) == "--version")
-    {
-        std::cout << strVersion << '\n';
-        return EXIT_DONE;
-    }
-
-    CLI::App App{
-        "Checks, shows and converts tuning files (.tun, *.tun.*), multiple-scale files "
-        "(.msf) and Scala scales (.scl); sends them as MIDI tuning messages; makes new scales "
-        "and lays them across MIDI channels.\nExit status: 0 done, 1 an input could not be "
-        "read or an output not written, 2 wrong usage.",
-        "quenbar-tool"};
-    App.set_version_flag("--version", strVersion);
-    App.require_subcommand(1);
-
-    CCommonOptions Common;
-
-    std::vector<std::string> vstrCheckFiles;
     CLI::App* pCheck =
         App.add_subcommand("check", "Read each file and print \"FILE: ok, N scale(s)\" or "
                                     "\"FILE: error text\"");
-    pCheck->add_option("FILE", vstrCheckFiles, "Files to read")->required();
-    AddCommonOptions(*pCheck, Common);
+    pCheck->add_option("FILE", vstrFiles, "Files to read")->required();
+    return pCheck;
+}
 
-    std::string strDumpFile;
-    bool bJson = false;
+CLI::App* AddDumpCommand(CLI::App& App, std::string& strFile, bool& bJson)
+{
     CLI::App* pDump = App.add_subcommand(
         "dump", "Show every scale of a file: its descriptive fields, channels, format and the "
                 "128 notes with frequency and cents from 12-tone equal temperament");
-    pDump->add_option("FILE", strDumpFile, "File to read")->required();
+    pDump->add_option("FILE", strFile, "File to read")->required();
     pDump->add_flag("--json", bJson, "Write one JSON object instead of text");
-    AddCommonOptions(*pDump, Common);
+    return pDump;
+}
 
-    CConvertOptions Convert;
+CLI::App* AddConvertCommand(CLI::App& App, CConvertOptions& Convert)
+{
     CLI::App* pConvert = App.add_subcommand(
         "convert", "Read every input in order; write all their scales to an .msf output, or "
                    "one of them to a .tun output, or to a Scala scale (.scl) with its keyboard "
@@ -104,9 +90,11 @@ int main(int argc, char** argv)
         // One value per occurrence, so that the inputs after it stay inputs.
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    AddCommonOptions(*pConvert, Common);
+    return pConvert;
+}
 
-    CMtsOptions Mts;
+CLI::App* AddMtsCommand(CLI::App& App, CMtsOptions& Mts)
+{
     CLI::App* pMts = App.add_subcommand(
         "mts", "Write MIDI tuning messages for every scale of the inputs (or one with --index) "
                "to a .syx or .mid file, or send them with the channel selects to a MIDI port");
@@ -140,17 +128,11 @@ int main(int argc, char** argv)
                      "Send to this MIDI output port: its number in --list-ports, or its name")
         ->type_name("PORT");
     pMts->add_flag("--list-ports", Mts.m_bListPorts, "List the MIDI output ports");
-    AddCommonOptions(*pMts, Common);
+    return pMts;
+}
 
-    CNewOptions New;
-    CLI::App* pNew = AddNewCommand(App, New);
-    CLayoutOptions Layout;
-    CLI::App* pLayout = AddLayoutCommand(App, Layout, Common);
-
-    CAnalyzeOptions Analyze;
-    CLI::App* pAnalyze = AddAnalyzeCommand(App, Analyze, Common);
-
-    CModifyOptions Modify;
+CLI::App* AddModifyCommand(CLI::App& App, CModifyOptions& Modify)
+{
     CLI::App* pModify = App.add_subcommand(
         "modify", "Make one change to the scales of a file (or to the one of --index) and write "
                   "them to OUT, of the kind its name gives: every scale to an .msf file, the one "
@@ -191,6 +173,55 @@ int main(int argc, char** argv)
                      "Every degree to the nearest of N equal steps of the period")
         ->type_name("N");
     AddMapOptions(*pModify, Modify.m_Map);
+    return pModify;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string strVersion = std::string("quenbar-tool ") + QUENBAR_VERSION;
+    // Scripts ask for the version to see that the tool is there: answered before
+    // the command line of every command is put together, it costs them little
+    // more than starting a program.
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+    {
+        std::cout << strVersion << '\n';
+        return EXIT_DONE;
+    }
+
+    CLI::App App{TOOL_DESCRIPTION, "quenbar-tool"};
+    App.set_version_flag("--version", strVersion);
+    App.require_subcommand(1);
+
+    CCommonOptions Common;
+
+    std::vector<std::string> vstrCheckFiles;
+    CLI::App* pCheck = AddCheckCommand(App, vstrCheckFiles);
+    AddCommonOptions(*pCheck, Common);
+
+    std::string strDumpFile;
+    bool bJson = false;
+    CLI::App* pDump = AddDumpCommand(App, strDumpFile, bJson);
+    AddCommonOptions(*pDump, Common);
+
+    CConvertOptions Convert;
+    CLI::App* pConvert = AddConvertCommand(App, Convert);
+    AddCommonOptions(*pConvert, Common);
+
+    CMtsOptions Mts;
+    CLI::App* pMts = AddMtsCommand(App, Mts);
+    AddCommonOptions(*pMts, Common);
+
+    CNewOptions New;
+    CLI::App* pNew = AddNewCommand(App, New);
+    CLayoutOptions Layout;
+    CLI::App* pLayout = AddLayoutCommand(App, Layout, Common);
+
+    CAnalyzeOptions Analyze;
+    CLI::App* pAnalyze = AddAnalyzeCommand(App, Analyze, Common);
+
+    CModifyOptions Modify;
+    CLI::App* pModify = AddModifyCommand(App, Modify);
     AddCommonOptions(*pModify, Common);
 
     CRetuneOptions Retune;

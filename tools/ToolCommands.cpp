@@ -3,6 +3,9 @@
 #include <iterator>
 #include <list>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CToolInputs.h"
 #include "DatasetJson.h"
@@ -101,38 +104,47 @@ int RunDump(const std::string& strFile, bool bJson, const CCommonOptions& Common
         Out, Err);
 }
 
-int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std::ostream& Out,
-               std::ostream& Err)
+namespace
 {
-    // Everything the command line alone decides is checked before any file is read.
+// What the command line of convert decides before any file is read.
+struct CConvertPlan
+{
+    EFileKind m_eOutKind = EFileKind::UNKNOWN;
+    int m_nLowVersion = 0;
+    int m_nHighVersion = 0;
+    /// Scale number from 1 and its channel text, for each --channels.
+    std::vector<std::pair<int, std::string>> m_vChannels;
+};
+
+// EXIT_DONE with the plan filled, or the usage error, so that everything the
+// command line alone decides is checked before any file is read.
+int PlanConvert(const CConvertOptions& Convert, CConvertPlan& Plan, std::ostream& Err)
+{
     // Besides the kinds it reads, convert writes Ableton scales and key tables.
     const EFileKind eWritten = ScaleFileKindOf(Convert.m_strOutput);
-    const EFileKind eOutKind =
+    Plan.m_eOutKind =
         IsScaleKind(eWritten) || IsOneScaleKind(eWritten) ? eWritten : EFileKind::UNKNOWN;
-    if (eOutKind == EFileKind::UNKNOWN)
+    if (Plan.m_eOutKind == EFileKind::UNKNOWN)
         return UsageError(Err, Convert.m_strOutput +
                                    ": cannot tell the kind of output from its name; end it in "
                                    ".tun, .msf, .scl, .ascl or .txt");
-    if (Convert.m_nIndex != 0 && eOutKind == EFileKind::MSF)
+    if (Convert.m_nIndex != 0 && Plan.m_eOutKind == EFileKind::MSF)
         return UsageError(Err, "--index selects the scale of a .tun output; an .msf output "
                                "receives all scales");
     if (Convert.m_nIndex < 0)
         return UsageError(Err, "--index counts from 1");
 
-    int nLowVersion = 0;
-    int nHighVersion = 0;
-    if (!ParseVersionRange(Convert.m_strVersions, nLowVersion, nHighVersion))
+    if (!ParseVersionRange(Convert.m_strVersions, Plan.m_nLowVersion, Plan.m_nHighVersion))
         return UsageError(Err, "--versions " + Convert.m_strVersions +
                                    ": LOW-HIGH expected, such as 0-200");
     // The writer knows the versions 0, 100 and 200; a range without any of
     // them would write a file without a tuning.
-    const auto Holds = [nLowVersion, nHighVersion](int nVersion)
-    { return nLowVersion <= nVersion && nVersion <= nHighVersion; };
+    const auto Holds = [&Plan](int nVersion)
+    { return Plan.m_nLowVersion <= nVersion && nVersion <= Plan.m_nHighVersion; };
     if (!Holds(FORMAT_VERSION_0) && !Holds(FORMAT_VERSION_1) && !Holds(FORMAT_VERSION_2))
         return UsageError(Err, "--versions " + Convert.m_strVersions +
                                    ": the range holds none of the format versions 0, 100, 200");
 
-    std::vector<std::pair<int, std::string>> vChannels;
     for (const std::string& strOption : Convert.m_vstrChannels)
     {
         int nDataset = 0;
@@ -143,8 +155,61 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
         CScaleDataset Scratch;
         if (!Scratch.SetChannelAssignment(strChannels))
             return UsageError(Err, "--channels " + strOption + ": " + CHANNEL_SYNTAX_ERROR);
-        vChannels.emplace_back(nDataset, strChannels);
+        Plan.m_vChannels.emplace_back(nDataset, strChannels);
     }
+    return EXIT_DONE;
+}
+
+// Writes the scales read as the plan says, and reports it.
+int WriteConverted(const CConvertOptions& Convert, const CConvertPlan& Plan,
+                   std::list<CScaleDataset>& lstDatasets,
+                   const std::vector<std::string>& vstrSources, std::ostream& Out,
+                   std::ostream& Err)
+{
+    const int nCount = static_cast<int>(lstDatasets.size());
+    CScaleFileWriteOptions Options;
+    // A Scala file in the period a musician knows the scale by.
+    Options.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
+    Options.m_nLowVersion = Plan.m_nLowVersion;
+    Options.m_nHighVersion = Plan.m_nHighVersion;
+    if (IsOneScaleKind(Plan.m_eOutKind))
+    {
+        const std::string strKind = "." + ScaleFileKindName(Plan.m_eOutKind);
+        if (Convert.m_nIndex == 0 && nCount != 1)
+            return UsageError(Err, "the inputs hold " + ScaleCount(nCount) + "; a " + strKind +
+                                       " file takes one, choose it with --index N");
+        const int nIndex = Convert.m_nIndex == 0 ? 1 : Convert.m_nIndex;
+        if (nIndex > nCount)
+            return UsageError(Err, "--index " + std::to_string(nIndex) + ": the inputs hold " +
+                                       ScaleCount(nCount));
+        Options.m_nIndex = static_cast<std::size_t>(nIndex - 1);
+        Options.m_strSource = vstrSources[static_cast<std::size_t>(nIndex - 1)];
+    }
+
+    const CScaleFileWriteResult Written =
+        WriteScaleFile(Convert.m_strOutput, Plan.m_eOutKind, lstDatasets, Options);
+    if (!Written.m_bOk)
+    {
+        Err << Convert.m_strOutput << ": " << Written.m_strError << '\n';
+        return EXIT_FAILED;
+    }
+    Out << Convert.m_strOutput << ": " << WrittenText(Plan.m_eOutKind, Written) << '\n';
+    // Keys that a Scala pair cannot carry are never dropped without a word.
+    for (const std::string& strNote : Written.m_vstrNotes)
+    {
+        Out.flush();
+        Err << Convert.m_strOutput << ": " << strNote << '\n';
+    }
+    return EXIT_DONE;
+}
+} // namespace
+
+int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std::ostream& Out,
+               std::ostream& Err)
+{
+    CConvertPlan Plan;
+    if (const int nStatus = PlanConvert(Convert, Plan, Err); nStatus != EXIT_DONE)
+        return nStatus;
 
     // Every input is read, so that one run reports every broken file; nothing
     // is written unless all of them were read.
@@ -164,48 +229,14 @@ int RunConvert(const CConvertOptions& Convert, const CCommonOptions& Common, std
         return nStatus;
 
     const int nCount = static_cast<int>(lstDatasets.size());
-    for (const auto& [nDataset, strChannels] : vChannels)
+    for (const auto& [nDataset, strChannels] : Plan.m_vChannels)
     {
         if (nDataset > nCount)
             return UsageError(Err, "--channels " + std::to_string(nDataset) +
                                        "=...: the inputs hold " + ScaleCount(nCount));
         std::next(lstDatasets.begin(), nDataset - 1)->SetChannelAssignment(strChannels);
     }
-
-    CScaleFileWriteOptions Options;
-    // A Scala file in the period a musician knows the scale by.
-    Options.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
-    Options.m_nLowVersion = nLowVersion;
-    Options.m_nHighVersion = nHighVersion;
-    if (IsOneScaleKind(eOutKind))
-    {
-        const std::string strKind = "." + ScaleFileKindName(eOutKind);
-        if (Convert.m_nIndex == 0 && nCount != 1)
-            return UsageError(Err, "the inputs hold " + ScaleCount(nCount) + "; a " + strKind +
-                                       " file takes one, choose it with --index N");
-        const int nIndex = Convert.m_nIndex == 0 ? 1 : Convert.m_nIndex;
-        if (nIndex > nCount)
-            return UsageError(Err, "--index " + std::to_string(nIndex) + ": the inputs hold " +
-                                       ScaleCount(nCount));
-        Options.m_nIndex = static_cast<std::size_t>(nIndex - 1);
-        Options.m_strSource = vstrSources[static_cast<std::size_t>(nIndex - 1)];
-    }
-
-    const CScaleFileWriteResult Written =
-        WriteScaleFile(Convert.m_strOutput, eOutKind, lstDatasets, Options);
-    if (!Written.m_bOk)
-    {
-        Err << Convert.m_strOutput << ": " << Written.m_strError << '\n';
-        return EXIT_FAILED;
-    }
-    Out << Convert.m_strOutput << ": " << WrittenText(eOutKind, Written) << '\n';
-    // Keys that a Scala pair cannot carry are never dropped without a word.
-    for (const std::string& strNote : Written.m_vstrNotes)
-    {
-        Out.flush();
-        Err << Convert.m_strOutput << ": " << strNote << '\n';
-    }
-    return EXIT_DONE;
+    return WriteConverted(Convert, Plan, lstDatasets, vstrSources, Out, Err);
 }
 
 int ReadAllInputs(const std::vector<std::string>& vstrFiles, const CCommonOptions& Common,

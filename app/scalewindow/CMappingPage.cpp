@@ -91,6 +91,24 @@ CMappingPage::CMappingPage(IScaleChangeTarget& Target, QWidget* pParent)
     m_pApply->setObjectName(QStringLiteral("applyMappingButton"));
     m_pApply->setAutoDefault(false);
 
+    LayOut();
+
+    connect(m_pPreset, &QComboBox::currentIndexChanged, this, &CMappingPage::OnPresetChosen);
+    connect(m_pMiddleKey, &QSpinBox::valueChanged, this, &CMappingPage::OnMiddleKeyChanged);
+    connect(m_pReferenceKey, &QSpinBox::valueChanged, this, &CMappingPage::OnReferenceKeyChanged);
+    connect(m_pPattern, &QLineEdit::textEdited, this, &CMappingPage::OnPatternEdited);
+    for (QSpinBox* pBox : {m_pFirstKey, m_pLastKey, m_pOctaveDegree})
+        connect(pBox, &QSpinBox::valueChanged, this, &CMappingPage::Update);
+    connect(m_pReferenceFreq, &QLineEdit::textChanged, this, &CMappingPage::Update);
+    connect(m_pPattern, &QLineEdit::textChanged, this, &CMappingPage::Update);
+    connect(m_pApply, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(m_pPattern, &QLineEdit::returnPressed, this, [this] { Apply(); });
+    connect(m_pReferenceFreq, &QLineEdit::returnPressed, this, [this] { Apply(); });
+    ChoosePreset(LINEAR);
+}
+
+void CMappingPage::LayOut()
+{
     const auto Label = [this](const char* pszText, QWidget* pBuddy)
     {
         auto* pLabel = new QLabel(QString::fromUtf8(pszText), this);
@@ -123,19 +141,6 @@ CMappingPage::CMappingPage(IScaleChangeTarget& Target, QWidget* pParent)
     pLayout->addWidget(m_pMessage);
     pLayout->addWidget(m_pApply, 0, Qt::AlignLeft);
     pLayout->addStretch(1);
-
-    connect(m_pPreset, &QComboBox::currentIndexChanged, this, &CMappingPage::OnPresetChosen);
-    connect(m_pMiddleKey, &QSpinBox::valueChanged, this, &CMappingPage::OnMiddleKeyChanged);
-    connect(m_pReferenceKey, &QSpinBox::valueChanged, this, &CMappingPage::OnReferenceKeyChanged);
-    connect(m_pPattern, &QLineEdit::textEdited, this, &CMappingPage::OnPatternEdited);
-    for (QSpinBox* pBox : {m_pFirstKey, m_pLastKey, m_pOctaveDegree})
-        connect(pBox, &QSpinBox::valueChanged, this, &CMappingPage::Update);
-    connect(m_pReferenceFreq, &QLineEdit::textChanged, this, &CMappingPage::Update);
-    connect(m_pPattern, &QLineEdit::textChanged, this, &CMappingPage::Update);
-    connect(m_pApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(m_pPattern, &QLineEdit::returnPressed, this, [this] { Apply(); });
-    connect(m_pReferenceFreq, &QLineEdit::returnPressed, this, [this] { Apply(); });
-    ChoosePreset(LINEAR);
 }
 
 void CMappingPage::ChoosePreset(EPreset ePreset)

@@ -76,6 +76,8 @@ public:
     QPushButton* m_pApply = nullptr;
 
 private:
+    /// Puts the boxes, the keyboard strip and the button in their places.
+    void LayOut();
     void OnPresetChosen();
     void OnMiddleKeyChanged();
     void OnReferenceKeyChanged();
