@@ -4,41 +4,15 @@
 // allocations counter counts operator new calls inside the timed loop; it
 // must stay 0.
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "retune/CMidiBuffer.h"
 #include "retune/CRetuneEngine.h"
-
-namespace
-{
-std::atomic<long> g_nAllocations{0};
-} // namespace
-
-// Not inlined, so that the compiler does not pair malloc with a delete it sees.
-[[gnu::noinline]] void* operator new(std::size_t nSize)
-{
-    g_nAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(nSize == 0 ? 1 : nSize))
-        return p;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -69,7 +43,7 @@ void NoteOnAndOff(benchmark::State& State, ERetuneMethod eMethod)
         pEngine->Process(vnHeld, sizeof vnHeld, *pBuffer);
     }
     std::uint8_t nKey = 50;
-    const long nBefore = g_nAllocations.load();
+    const long nBefore = quenbar::test::AllocationCount();
     for (auto _ : State)
     {
         pBuffer->Clear();
@@ -80,7 +54,7 @@ void NoteOnAndOff(benchmark::State& State, ERetuneMethod eMethod)
         benchmark::DoNotOptimize(pBuffer->MessageCount());
         nKey = static_cast<std::uint8_t>(nKey == 90 ? 50 : nKey + 1);
     }
-    State.counters["allocations"] = static_cast<double>(g_nAllocations.load() - nBefore);
+    State.counters["allocations"] = static_cast<double>(quenbar::test::AllocationCount() - nBefore);
     State.SetItemsProcessed(State.iterations());
 }
 

@@ -2,6 +2,7 @@
 
 #include "makescale/GenerateLimits.h"
 #include "text/IntToString.h"
+#include "text/ListWords.h"
 
 namespace quenbar
 {
@@ -9,38 +10,30 @@ std::optional<CPeriodicScale> MakeIntervalList(std::string_view strText, std::st
 {
     strError.clear();
     CPeriodicScale Scale;
-    const auto IsSeparator = [](char c)
-    { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; };
-    std::size_t nPos = 0;
-    while (nPos < strText.size())
-    {
-        if (IsSeparator(strText[nPos]))
+    const bool bAll = ForEachListWord(
+        strText,
+        [&](std::string_view strWord)
         {
-            ++nPos;
-            continue;
-        }
-        std::size_t nEnd = nPos;
-        while (nEnd < strText.size() && !IsSeparator(strText[nEnd]))
-            ++nEnd;
-        if (Scale.m_vDegrees.size() >= static_cast<std::size_t>(MAX_PERIOD_DEGREES))
-        {
-            strError =
-                "The list holds more than " + IntToString(MAX_PERIOD_DEGREES) + " intervals.";
-            return std::nullopt;
-        }
-        std::string strWhy;
-        const std::optional<CInterval> Interval =
-            CInterval::Parse(strText.substr(nPos, nEnd - nPos), strWhy);
-        if (!Interval)
-        {
-            strError = "Interval " +
-                       IntToString(static_cast<std::int64_t>(Scale.m_vDegrees.size()) + 1) + ": " +
-                       strWhy;
-            return std::nullopt;
-        }
-        Scale.m_vDegrees.push_back(*Interval);
-        nPos = nEnd;
-    }
+            if (Scale.m_vDegrees.size() >= static_cast<std::size_t>(MAX_PERIOD_DEGREES))
+            {
+                strError =
+                    "The list holds more than " + IntToString(MAX_PERIOD_DEGREES) + " intervals.";
+                return false;
+            }
+            std::string strWhy;
+            const std::optional<CInterval> Interval = CInterval::Parse(strWord, strWhy);
+            if (!Interval)
+            {
+                strError = "Interval " +
+                           IntToString(static_cast<std::int64_t>(Scale.m_vDegrees.size()) + 1) +
+                           ": " + strWhy;
+                return false;
+            }
+            Scale.m_vDegrees.push_back(*Interval);
+            return true;
+        });
+    if (!bAll)
+        return std::nullopt;
     if (Scale.m_vDegrees.empty())
     {
         strError = "The list of intervals is empty: give at least the period, such as 2/1.";

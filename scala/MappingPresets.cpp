@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
+
+#include "text/ListWords.h"
 
 namespace quenbar
 {
@@ -17,11 +20,6 @@ constexpr int BLACK_DEGREES = 5;
 // A pattern listed in a .kbm file may be long but its text never is: entries
 // the file leaves out beyond this many are not spelled out as x.
 constexpr std::int64_t MAX_PATTERN_TEXT_KEYS = 4096;
-
-bool IsSeparator(char c)
-{
-    return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n';
-}
 } // namespace
 
 CKeyboardMapping MakePresetMapping(EMappingPreset ePreset, int nMiddleKey)
@@ -65,34 +63,31 @@ bool ParseMappingPattern(const std::string& strText, std::vector<int>& vnPattern
                          std::string& strError)
 {
     vnPattern.clear();
-    std::size_t nPos = 0;
-    while (nPos < strText.size())
+    const bool bAll = ForEachListWord(
+        strText,
+        [&](std::string_view strView)
+        {
+            const std::string strWord(strView);
+            if (strWord == "x" || strWord == "X")
+            {
+                vnPattern.push_back(KEY_UNMAPPED);
+                return true;
+            }
+            int nDegree = 0;
+            const char* pEnd = strWord.data() + strWord.size();
+            const auto Result = std::from_chars(strWord.data(), pEnd, nDegree);
+            if (Result.ec != std::errc() || Result.ptr != pEnd || nDegree == KEY_UNMAPPED)
+            {
+                strError = "\"" + strWord + "\" in the pattern is neither a degree nor x.";
+                return false;
+            }
+            vnPattern.push_back(nDegree);
+            return true;
+        });
+    if (!bAll)
     {
-        if (IsSeparator(strText[nPos]))
-        {
-            ++nPos;
-            continue;
-        }
-        std::size_t nEnd = nPos;
-        while (nEnd < strText.size() && !IsSeparator(strText[nEnd]))
-            ++nEnd;
-        const std::string strWord = strText.substr(nPos, nEnd - nPos);
-        nPos = nEnd;
-        if (strWord == "x" || strWord == "X")
-        {
-            vnPattern.push_back(KEY_UNMAPPED);
-            continue;
-        }
-        int nDegree = 0;
-        const char* pEnd = strWord.data() + strWord.size();
-        const auto Result = std::from_chars(strWord.data(), pEnd, nDegree);
-        if (Result.ec != std::errc() || Result.ptr != pEnd || nDegree == KEY_UNMAPPED)
-        {
-            vnPattern.clear();
-            strError = "\"" + strWord + "\" in the pattern is neither a degree nor x.";
-            return false;
-        }
-        vnPattern.push_back(nDegree);
+        vnPattern.clear();
+        return false;
     }
     strError.clear();
     return true;

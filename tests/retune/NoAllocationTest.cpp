@@ -1,41 +1,19 @@
 // The retuner runs on the MIDI thread: it must not allocate. Every operator
 // new of this test program is counted while the retuner works.
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "RetuneTestTools.h"
 #include "retune/CMidiBuffer.h"
 
 namespace
 {
-std::atomic<long> g_nAllocations{0};
 /// Where the counter's own check keeps its allocation, so that it is not elided.
 int* volatile g_pKept = nullptr;
 } // namespace
-
-// Not inlined, so that the compiler does not pair malloc with a delete it sees.
-[[gnu::noinline]] void* operator new(std::size_t nSize)
-{
-    g_nAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(nSize == 0 ? 1 : nSize))
-        return p;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace quenbar::retune::test
 {
@@ -44,9 +22,9 @@ namespace
 /// Allocations made while Work runs.
 template <class Work> long AllocationsOf(Work fnWork)
 {
-    const long nBefore = g_nAllocations.load();
+    const long nBefore = quenbar::test::AllocationCount();
     fnWork();
-    return g_nAllocations.load() - nBefore;
+    return quenbar::test::AllocationCount() - nBefore;
 }
 
 TEST(NoAllocation, TheCounterSeesAnAllocation)
