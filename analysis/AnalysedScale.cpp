@@ -39,4 +39,11 @@ std::string DegreeText(const CInterval& Interval)
     const std::string strCents = CentsText(Interval.m_dCents);
     return Interval.HasRatio() ? strCents + " (" + Interval.ToText() + ")" : strCents;
 }
+std::string TooManyDegreesNote(int nDegrees, const std::string& strWhat)
+{
+    if (nDegrees <= MAX_ANALYSED_DEGREES)
+        return std::string();
+    return "The scale has " + std::to_string(nDegrees) + " degrees; " + strWhat +
+           " made for at most " + std::to_string(MAX_ANALYSED_DEGREES) + ".";
+}
 } // namespace quenbar

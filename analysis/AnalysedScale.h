@@ -19,6 +19,11 @@ inline constexpr int MAX_ANALYSED_DEGREES = 128;
 /// degrees to about 1e-4 cents.
 inline constexpr double SAME_STEP_CENTS = 1e-3;
 
+/// Why an analysis of nDegrees degrees is not made, when they are more than
+/// MAX_ANALYSED_DEGREES; strWhat is what is not made ("the matrix is"), and
+/// the text is empty for a scale small enough.
+std::string TooManyDegreesNote(int nDegrees, const std::string& strWhat);
+
 /// The dataset's scale (CScaleShape::FromDataset) with its ratios recovered.
 CPeriodicScale AnalysedScale(const CScaleDataset& Dataset);
 

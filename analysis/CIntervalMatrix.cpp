@@ -21,11 +21,9 @@ CIntervalMatrix CIntervalMatrix::Make(const CPeriodicScale& Scale, double dToler
     CIntervalMatrix Matrix;
     Matrix.m_nDegrees = Scale.GetDegreeCount();
     Matrix.m_dToleranceCents = dToleranceCents;
-    if (Matrix.m_nDegrees > MAX_ANALYSED_DEGREES)
+    Matrix.m_strNote = TooManyDegreesNote(Matrix.m_nDegrees, "the matrix is");
+    if (!Matrix.m_strNote.empty())
     {
-        Matrix.m_strNote = "The scale has " + std::to_string(Matrix.m_nDegrees) +
-                           " degrees; the matrix is made for at most " +
-                           std::to_string(MAX_ANALYSED_DEGREES) + ".";
         Matrix.m_nDegrees = 0;
         return Matrix;
     }

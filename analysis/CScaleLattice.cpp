@@ -99,13 +99,9 @@ CScaleLattice CScaleLattice::Make(const CPeriodicScale& Scale)
 {
     CScaleLattice Lattice;
     const int nCount = Scale.GetDegreeCount();
-    if (nCount > MAX_ANALYSED_DEGREES)
-    {
-        Lattice.m_strNote = "The scale has " + std::to_string(nCount) +
-                            " degrees; the lattice is made for at most " +
-                            std::to_string(MAX_ANALYSED_DEGREES) + ".";
+    Lattice.m_strNote = TooManyDegreesNote(nCount, "the lattice is");
+    if (!Lattice.m_strNote.empty())
         return Lattice;
-    }
     for (int i = 0; i < nCount; ++i)
     {
         const CInterval Degree = Scale.GetDegree(i);

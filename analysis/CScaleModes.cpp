@@ -36,13 +36,9 @@ CScaleModes CScaleModes::Make(const CPeriodicScale& Scale)
 {
     CScaleModes Modes;
     const int nCount = Scale.GetDegreeCount();
-    if (nCount > MAX_ANALYSED_DEGREES)
-    {
-        Modes.m_strNote = "The scale has " + std::to_string(nCount) +
-                          " degrees; modes are made for at most " +
-                          std::to_string(MAX_ANALYSED_DEGREES) + ".";
+    Modes.m_strNote = TooManyDegreesNote(nCount, "modes are");
+    if (!Modes.m_strNote.empty())
         return Modes;
-    }
     if (nCount == 0)
         return Modes;
     for (int j = 1; j <= nCount; ++j)
