@@ -171,7 +171,9 @@ CTuningFormula CFormulaList::back() const
     return *const_iterator(pBack, IsRun(*pBack) ? RunCount(*pBack) - 1 : 0);
 }
 
-bool CFormulaList::ExtendRun(std::uint64_t nHead, std::uint64_t nCents)
+// Leaves the growth of the words to the caller, so that this test stays small
+// enough to be inlined into the append of every formula of a table of cents.
+bool CFormulaList::ExtendRun(std::uint64_t nHead)
 {
     if (m_nCount == 0 || FlagsOf(nHead) != RUN_SHAPE)
         return false;
@@ -188,7 +190,6 @@ bool CFormulaList::ExtendRun(std::uint64_t nHead, std::uint64_t nCents)
     const std::uint64_t nKeep = nBack & ~(SMALL_PARAM_MASK << RUN_COUNT_SHIFT);
     nBack =
         nKeep | FLAG_RUN << FLAGS_SHIFT | static_cast<std::uint64_t>(nCount + 1) << RUN_COUNT_SHIFT;
-    m_vnWords.push_back(nCents);
     ++m_nCount;
     return true;
 }
@@ -236,8 +237,11 @@ void CFormulaList::push_back(const CTuningFormula& Formula)
     {
         const std::uint64_t nHead = Bits(Formula.m_nNote) | RUN_SHAPE << FLAGS_SHIFT |
                                     SmallBits(Formula.m_Param1) << PARAM1_SHIFT;
-        if (ExtendRun(nHead, Bits(Formula.m_dCents)))
+        if (ExtendRun(nHead))
+        {
+            m_vnWords.push_back(Bits(Formula.m_dCents));
             return;
+        }
     }
     std::uint64_t nHead = Bits(Formula.m_nNote);
     std::uint64_t anFields[9];

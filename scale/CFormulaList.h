@@ -99,9 +99,9 @@ public:
     size_type MemoryBytes() const { return m_vnWords.capacity() * sizeof(std::uint64_t); }
 
 private:
-    /// Appends a formula of the run shape (its head and its cents) to the last
-    /// record when they form a run; false when they do not.
-    bool ExtendRun(std::uint64_t nHead, std::uint64_t nCents);
+    /// Counts a formula of the run shape (its head) into the last record when
+    /// they form a run, the caller then appending its cents; false when not.
+    bool ExtendRun(std::uint64_t nHead);
 
     std::vector<std::uint64_t> m_vnWords;
     size_type m_nCount = 0;
