@@ -6,7 +6,8 @@
 #   bash scripts/gui-tour.sh [OUTPUT_FOLDER]      (default build/gui-tour)
 #   QUENBAR_BIN=path/to/quenbar bash scripts/gui-tour.sh
 #   bash scripts/gui-tour.sh --update-docs        also refresh docs/screenshot.png,
-#                                                  docs/scale-window.png and docs/new-scale.png
+#                                                  docs/scale-window.png, docs/analysis.png
+#                                                  and docs/new-scale.png
 #
 # The tour starts the editor with tests/app/data/tour.msf on its command line,
 # hovers a line for its tooltip, opens the same file through the real file box
@@ -21,7 +22,8 @@
 # Then it starts the editor on tests/app/data/tour-scales.msf (real tunings:
 # just, meantone, 19 equal, stretched octaves), shows the Scale window with F3,
 # which places itself beside the main window, opens each menu of its menu bar
-# and the table of keys, follows the selection and closes the window with
+# and the table of keys, follows the selection, shows the Analysis page of the
+# just scale compared with the meantone one and closes the window with
 # Escape; and once more with the program at 200 % scaling
 # (QT_SCALE_FACTOR=2) on a larger screen. Everything else runs on a 1600×1000
 # screen, and every window the tour sees must lie whole on it.
@@ -358,6 +360,11 @@ scale_window_tour() { # first-shot-number scale-factor
     fi
     xdotool windowfocus "$WID" key alt+l Down Down
     side_by_side "$(($1 + 1))-scale-follows-$2x" "$SWID"
+    # Its Analysis page (Alt+A) on the just scale, compared with the meantone
+    # scale: Alt+W and Down twice choose the second scale of the list.
+    xdotool windowfocus "$WID" key alt+l Home
+    xdotool windowfocus "$SWID" key alt+a alt+w Down Down
+    shot "$1-analysis-$2x" "$SWID"
     xdotool windowfocus "$SWID" key Escape
     sleep 0.5
     if xdotool search --onlyvisible --name ' — Scale' >/dev/null; then
@@ -642,6 +649,7 @@ if ((UPDATE_DOCS)); then
     mkdir -p "$ROOT/docs"
     cp "$OUT/5-moved-window.png" "$ROOT/docs/screenshot.png"
     cp "$OUT/10-scale-window-1x-both.png" "$ROOT/docs/scale-window.png"
+    cp "$OUT/10-analysis-1x-window.png" "$ROOT/docs/analysis.png"
     cp "$OUT/31-new-scale-meantone-window.png" "$ROOT/docs/new-scale.png"
-    echo "updated docs/screenshot.png, docs/scale-window.png and docs/new-scale.png"
+    echo "updated docs/screenshot.png, docs/scale-window.png, docs/analysis.png and docs/new-scale.png"
 fi

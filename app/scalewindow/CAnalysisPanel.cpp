@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -187,7 +188,8 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     m_pCompare = new QComboBox(this);
     m_pCompare->setObjectName(QStringLiteral("compareBox"));
     m_pCompare->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_pCompare->setMinimumContentsLength(20);
+    m_pCompare->setMinimumContentsLength(12);
+    m_pCompare->setToolTip(QStringLiteral("Another scale of the list, compared degree by degree"));
     auto* pCompareLabel = new QLabel(QStringLiteral("Compare &with:"), this);
     pCompareLabel->setBuddy(m_pCompare);
     m_pTolerance = new QDoubleSpinBox(this);
@@ -202,31 +204,24 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     auto* pToleranceLabel = new QLabel(QStringLiteral("Simple ratios wi&thin:"), this);
     pToleranceLabel->setBuddy(m_pTolerance);
 
-    auto* pTop = new QHBoxLayout;
-    pTop->addWidget(m_pSummary, 1);
-    pTop->addWidget(pToleranceLabel);
-    pTop->addWidget(m_pTolerance);
-    pTop->addSpacing(12);
-    pTop->addWidget(pCompareLabel);
-    pTop->addWidget(m_pCompare);
-
-    // A part of the page: its title (leading to the table), a Copy button,
-    // a line of summary where there is one, and the table or picture.
-    const auto MakePart =
-        [this](const QString& strTitle, QWidget* pContent, QLabel* pSummary, QPushButton*& pCopy)
+    // A part of the page: its title (leading to the table), the choices
+    // that change it and a Copy button in one row, a line of summary where
+    // there is one, then the table or picture. Titles and summaries wrap.
+    const auto MakePart = [this](QLabel* pTitle, QWidget* pContent, QLayout* pChoices,
+                                 QLabel* pSummary, QPushButton*& pCopy)
     {
         auto* pPart = new QWidget(this);
-        auto* pTitle = new QLabel(strTitle, pPart);
         QFont Bold = pTitle->font();
         Bold.setBold(true);
         pTitle->setFont(Bold);
-        if (pContent->focusPolicy() != Qt::NoFocus)
-            pTitle->setBuddy(pContent);
+        pTitle->setWordWrap(true);
         pCopy = new QPushButton(QStringLiteral("Copy"), pPart);
         pCopy->setAutoDefault(false);
         pCopy->setToolTip(QStringLiteral("Copy the whole table as tab-separated text"));
         auto* pHead = new QHBoxLayout;
-        pHead->addWidget(pTitle, 1);
+        pHead->addWidget(pTitle, pChoices == nullptr ? 1 : 0);
+        if (pChoices != nullptr)
+            pHead->addLayout(pChoices, 1);
         pHead->addWidget(pCopy);
         auto* pLayout = new QVBoxLayout(pPart);
         pLayout->setContentsMargins(0, 0, 0, 0);
@@ -240,6 +235,19 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
         pLayout->addWidget(pContent, 1);
         return pPart;
     };
+    const auto Title = [this](const QString& strText, QWidget* pBuddy)
+    {
+        auto* pTitle = new QLabel(strText, this);
+        pTitle->setBuddy(pBuddy);
+        return pTitle;
+    };
+    auto* pToleranceRow = new QHBoxLayout;
+    pToleranceRow->addSpacing(12);
+    pToleranceRow->addWidget(pToleranceLabel);
+    pToleranceRow->addWidget(m_pTolerance);
+    pToleranceRow->addStretch(1);
+    auto* pCompareRow = new QHBoxLayout;
+    pCompareRow->addWidget(m_pCompare, 1);
 
     m_pMatrix = new CTextTableView(this);
     m_pMatrix->setObjectName(QStringLiteral("intervalMatrix"));
@@ -257,15 +265,19 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     m_pComparison->setAccessibleName(QStringLiteral("Degree by degree"));
 
     auto* pLeft = new QSplitter(Qt::Vertical, this);
-    pLeft->addWidget(MakePart(QStringLiteral("Interval mat&rix: from each degree up by 1, 2, … "
-                                             "degrees"),
-                              m_pMatrix, nullptr, m_pCopyMatrix));
-    pLeft->addWidget(MakePart(QStringLiteral("M&odes"), m_pModes, m_pModesSummary, m_pCopyModes));
+    QLabel* pMatrixTitle = Title(QStringLiteral("Interval mat&rix"), m_pMatrix);
+    pMatrixTitle->setToolTip(QStringLiteral("A row for each degree, a column for each number of "
+                                            "degrees up from it"));
+    pLeft->addWidget(MakePart(pMatrixTitle, m_pMatrix, pToleranceRow, nullptr, m_pCopyMatrix));
+    pLeft->addWidget(MakePart(Title(QStringLiteral("M&odes"), m_pModes), m_pModes, nullptr,
+                              m_pModesSummary, m_pCopyModes));
     auto* pRight = new QSplitter(Qt::Vertical, this);
-    pRight->addWidget(
-        MakePart(QStringLiteral("Lattice of 3, 5 and 7"), m_pLattice, nullptr, m_pCopyLattice));
-    pRight->addWidget(MakePart(QStringLiteral("Compared degree b&y degree"), m_pComparison,
-                               m_pComparisonSummary, m_pCopyComparison));
+    pRight->addWidget(MakePart(Title(QStringLiteral("Lattice of 3, 5 and 7"), nullptr), m_pLattice,
+                               nullptr, nullptr, m_pCopyLattice));
+    // The scale compared degree by degree: the choice of the other scale is
+    // the part's title.
+    pRight->addWidget(MakePart(pCompareLabel, m_pComparison, pCompareRow, m_pComparisonSummary,
+                               m_pCopyComparison));
     pRight->setStretchFactor(0, 3);
     pRight->setStretchFactor(1, 2);
     auto* pSplitter = new QSplitter(Qt::Horizontal, this);
@@ -275,10 +287,25 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
         pPart->setChildrenCollapsible(false);
     pSplitter->setStretchFactor(0, 3);
     pSplitter->setStretchFactor(1, 2);
+    // Shares of the room; the splitters keep them as the window is sized.
+    pLeft->setSizes({1, 1});
+    pRight->setSizes({5, 4});
+    pSplitter->setSizes({3, 2});
 
+    // In a window smaller than the page needs, the page scrolls: it never
+    // makes the window larger than the keys beside it do.
+    auto* pContent = new QWidget;
+    auto* pContentLayout = new QVBoxLayout(pContent);
+    pContentLayout->addWidget(m_pSummary);
+    pContentLayout->addWidget(pSplitter, 1);
+    auto* pScroll = new QScrollArea(this);
+    pScroll->setObjectName(QStringLiteral("analysisScroll"));
+    pScroll->setFrameShape(QFrame::NoFrame);
+    pScroll->setWidgetResizable(true);
+    pScroll->setWidget(pContent);
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addLayout(pTop);
-    pLayout->addWidget(pSplitter, 1);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(pScroll);
 
     m_pCopyLattice->setToolTip(
         QStringLiteral("Copy each degree's place and the lines between them as "

@@ -117,7 +117,7 @@ QSize CLatticeView::sizeHint() const
 QSize CLatticeView::minimumSizeHint() const
 {
     const QFontMetrics Metrics(font());
-    return QSize(Metrics.averageCharWidth() * 24, Metrics.height() * 8);
+    return QSize(Metrics.averageCharWidth() * 24, Metrics.height() * 6);
 }
 
 CLatticeView::CLayout CLatticeView::MakeLayout() const

@@ -12,6 +12,8 @@ namespace quenbar
 {
 namespace
 {
+constexpr int MAX_HEADING_CHARS = 16;
+
 // A cell as one field of a tab-separated line: a name may hold tabs or line
 // breaks, which would split it.
 QString FieldText(QString strText)
@@ -34,7 +36,17 @@ public:
         beginResetModel();
         m_Table = Table;
         m_Table.m_vCells.resize(static_cast<std::size_t>(Table.m_lstRows.size()));
+        m_lstShownColumns = Table.m_lstColumns;
         endResetModel();
+    }
+
+    /// The column headings as shown, cut short to fit; the table keeps them
+    /// whole for copying and tips.
+    void SetShownColumns(const QStringList& lstShown)
+    {
+        m_lstShownColumns = lstShown;
+        if (!lstShown.isEmpty())
+            emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(lstShown.size()) - 1);
     }
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override
@@ -68,10 +80,12 @@ public:
 
     QVariant headerData(int nSection, Qt::Orientation eOrientation, int nRole) const override
     {
-        if (nRole != Qt::DisplayRole || nSection < 0)
+        // A heading cut short to fit its column shows whole as a tip.
+        if ((nRole != Qt::DisplayRole && nRole != Qt::ToolTipRole) || nSection < 0)
             return QVariant();
-        const QStringList& lstHeadings =
-            eOrientation == Qt::Horizontal ? m_Table.m_lstColumns : m_Table.m_lstRows;
+        const QStringList& lstHeadings = eOrientation == Qt::Vertical ? m_Table.m_lstRows
+                                         : nRole == Qt::DisplayRole   ? m_lstShownColumns
+                                                                      : m_Table.m_lstColumns;
         return nSection < lstHeadings.size() ? QVariant(lstHeadings[nSection]) : QVariant();
     }
 
@@ -81,6 +95,7 @@ public:
 
 private:
     CTextTable m_Table;
+    QStringList m_lstShownColumns;
 };
 
 CTextTableModel& ModelOf(const QTableView& View)
@@ -99,6 +114,7 @@ CTextTableView::CTextTableView(QWidget* pParent) : QTableView(pParent)
     setTabKeyNavigation(false);
     // The table may hold 128 x 127 cells: no header measures them all.
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
@@ -189,6 +205,12 @@ void CTextTableView::CopySelection() const
         pClipboard->setText(SelectionText());
 }
 
+QSize CTextTableView::minimumSizeHint() const
+{
+    const int nRow = verticalHeader()->defaultSectionSize();
+    return QSize(fontMetrics().averageCharWidth() * 16, nRow * 5 + frameWidth() * 2);
+}
+
 void CTextTableView::keyPressEvent(QKeyEvent* pEvent)
 {
     if (pEvent->matches(QKeySequence::Copy))
@@ -204,10 +226,11 @@ void CTextTableView::FitColumns()
 {
     // Each column as wide as its longest text: measuring the text with the
     // most characters stands in for measuring every cell.
-    const CTextTableModel& Model = ModelOf(*this);
+    CTextTableModel& Model = ModelOf(*this);
     const QFontMetrics Metrics(font());
     const QFontMetrics HeadMetrics(horizontalHeader()->font());
     const int nPadding = Metrics.averageCharWidth() * 2;
+    QStringList lstShown;
     for (int nColumn = 0; nColumn < Model.columnCount(); ++nColumn)
     {
         QString strLongest;
@@ -217,9 +240,15 @@ void CTextTableView::FitColumns()
             if (strCell.size() > strLongest.size())
                 strLongest = strCell;
         }
-        const int nWidth = std::max(Metrics.horizontalAdvance(strLongest),
-                                    HeadMetrics.horizontalAdvance(Model.Columns()[nColumn]));
+        // A long heading (a scale's name) is cut short rather than widen
+        // a column of numbers.
+        const QString& strHeading = Model.Columns()[nColumn];
+        const int nHeading = std::min(HeadMetrics.horizontalAdvance(strHeading),
+                                      HeadMetrics.averageCharWidth() * MAX_HEADING_CHARS);
+        const int nWidth = std::max(Metrics.horizontalAdvance(strLongest), nHeading);
+        lstShown << HeadMetrics.elidedText(strHeading, Qt::ElideRight, nWidth);
         horizontalHeader()->resizeSection(nColumn, nWidth + nPadding);
     }
+    Model.SetShownColumns(lstShown);
 }
 } // namespace quenbar

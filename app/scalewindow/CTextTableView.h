@@ -51,6 +51,9 @@ public:
     /// Puts SelectionText() on the clipboard.
     void CopySelection() const;
 
+    /// Room for the headings and three rows.
+    QSize minimumSizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -273,9 +274,23 @@ TEST_F(AnalysisPanelTest, ComparesWithAnotherScaleOfTheListDegreeByDegree)
     // Another selection keeps the scale compared with.
     SelectByKey(Qt::Key_Down);
     EXPECT_EQ(m_pPanel->m_pCompare->currentIndex(), 1);
-    EXPECT_EQ(pTable->model()->headerData(0, Qt::Horizontal).toString(),
+    EXPECT_EQ(pTable->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
               QStringLiteral("Meantone diatonic"));
+    EXPECT_TRUE(pTable->ToText().startsWith(QStringLiteral("Degree\tMeantone diatonic\tTwelve\t")))
+        << pTable->ToText().toStdString();
     EXPECT_EQ(pTable->CellText(4, 2), QStringLiteral("-296.578")) << "the meantone fifth";
+
+    // A long name is cut short over its column of numbers, whole in its tip.
+    AlterScale(0, [](CScaleDataset& Dataset)
+               { Dataset.m_strName = "Twelve equal steps to the octave, tuned to A 440 Hz"; });
+    ASSERT_TRUE(WaitUntilShown());
+    const QString strShown = pTable->model()->headerData(1, Qt::Horizontal).toString();
+    EXPECT_TRUE(strShown.endsWith(QChar(0x2026))) << strShown.toStdString();
+    EXPECT_LT(pTable->horizontalHeader()->sectionSize(1),
+              pTable->fontMetrics().horizontalAdvance(
+                  QStringLiteral("Twelve equal steps to the octave")));
+    EXPECT_EQ(pTable->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Twelve equal steps to the octave, tuned to A 440 Hz"));
 }
 
 TEST_F(AnalysisPanelTest, TablesCopyAsTabSeparatedText)
@@ -310,6 +325,18 @@ TEST_F(AnalysisPanelTest, TablesCopyAsTabSeparatedText)
     QTest::keyClick(pMatrix, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(pMatrix, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(pClipboard->text().toStdString(), ExpectedMatrixText());
+}
+
+TEST_F(AnalysisPanelTest, TheWindowNeedsNoMoreRoomForThePage)
+{
+    // The main window places the Scale window beside itself at a size the
+    // screen has room for; a page that asks for more would push it off.
+    const QSize WithPage = m_pWindow->minimumSizeHint();
+    m_pWindow->m_pTabs->removeTab(1);
+    const QSize WithoutPage = m_pWindow->minimumSizeHint();
+    m_pWindow->m_pTabs->addTab(m_pPanel, QStringLiteral("&Analysis"));
+    EXPECT_EQ(WithPage, WithoutPage)
+        << m_pPanel->minimumSizeHint().width() << " x " << m_pPanel->minimumSizeHint().height();
 }
 
 TEST_F(AnalysisPanelTest, AScaleOfAThousandDegreesIsNamedNotDrawn)
