@@ -104,6 +104,51 @@ foreach(folder IN LISTS folders)
     endforeach()
 endforeach()
 
+# The editor's window folders under app/ have levels of their own, lowest
+# first, so that no window's folder includes another's beside or above it:
+#   0  common                  the session, the commands, the shared boxes
+#   1  midimenu, retunewindow  the MIDI commands; the retuning window
+#   2  scalewindow             the Scale window and its panels
+#   3  newscale                the windows that make scales
+#   4  listwindow              the main window and the editor put together
+set(QUENBAR_APP_LAYER_common 0)
+set(QUENBAR_APP_LAYER_midimenu 1)
+set(QUENBAR_APP_LAYER_retunewindow 1)
+set(QUENBAR_APP_LAYER_scalewindow 2)
+set(QUENBAR_APP_LAYER_newscale 3)
+set(QUENBAR_APP_LAYER_listwindow 4)
+file(GLOB app_entries LIST_DIRECTORIES true RELATIVE ${ROOT}/app ${ROOT}/app/*)
+foreach(window IN LISTS app_entries)
+    if(NOT IS_DIRECTORY ${ROOT}/app/${window})
+        continue()
+    endif()
+    file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/app/${window}/*.h
+         ${ROOT}/app/${window}/*.cpp)
+    if(NOT DEFINED QUENBAR_APP_LAYER_${window})
+        if(sources)
+            list(APPEND faults "app/${window}/ holds code but has no level among the windows")
+        endif()
+        continue()
+    endif()
+    foreach(source IN LISTS sources)
+        file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"app/")
+        foreach(line IN LISTS includes)
+            if(NOT line MATCHES "\"app/([A-Za-z0-9_]+)/[^\"]*\"")
+                continue()
+            endif()
+            set(header "${CMAKE_MATCH_0}")
+            set(target ${CMAKE_MATCH_1})
+            if(target STREQUAL window OR NOT DEFINED QUENBAR_APP_LAYER_${target})
+                continue()
+            elseif(QUENBAR_APP_LAYER_${target} GREATER QUENBAR_APP_LAYER_${window})
+                list(APPEND faults "${source} includes ${header}, a header of a higher window")
+            elseif(QUENBAR_APP_LAYER_${target} EQUAL QUENBAR_APP_LAYER_${window})
+                list(APPEND faults "${source} includes ${header}, a header of a window beside it")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
 if(faults)
     list(JOIN faults "\n  " text)
     message(FATAL_ERROR "Layers only look down (see the levels in CheckLayers.cmake):\n  ${text}")

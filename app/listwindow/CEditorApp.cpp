@@ -6,6 +6,7 @@
 #include "app/common/CNoSettingsScope.h"
 #include "app/common/CQtUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
+#include "app/listwindow/EditorAssembly.h"
 
 namespace quenbar
 {
@@ -18,7 +19,8 @@ bool CEditorApp::InitInstance()
     // keeps nothing between runs.
     const CNoSettingsScope NoSettings;
     CQtUserPrompts Prompts;
-    CMainDialog Dialog(Prompts);
+    const std::unique_ptr<CMainDialog> pDialog = AssembleEditor(Prompts);
+    CMainDialog& Dialog = *pDialog;
     // Once the window is up, so that a message about a file has it as parent.
     if (!m_lstStartFiles.isEmpty())
         QTimer::singleShot(0, &Dialog, [&Dialog, this] { Dialog.OpenStartFiles(m_lstStartFiles); });

@@ -20,19 +20,13 @@
 #include "app/common/AppResources.h"
 #include "app/common/CCommandActions.h"
 #include "app/common/CDialogUnits.h"
+#include "app/common/CEditorSession.h"
 #include "app/common/FileBoxes.h"
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
 #include "app/common/WindowPlacement.h"
 #include "app/listwindow/CScaleListBox.h"
-#include "app/listwindow/CUndoableCommand.h"
 #include "app/listwindow/IncomingFiles.h"
-#include "app/midimenu/CMidiTuningMenu.h"
-#include "app/newscale/CScaleMakerMenu.h"
-#include "app/retunewindow/RetuneCommand.h"
-#include "app/scalewindow/CAnalysisPanel.h"
-#include "app/scalewindow/CChangeScaleDialog.h"
-#include "app/scalewindow/CScalePlayPanel.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "document/CEditScaleCommand.h"
 #include "document/CMoveScaleCommand.h"
@@ -86,10 +80,11 @@ QPushButton* MakeButton(QWidget* pParent, const QString& strText, const char* ps
 }
 } // namespace
 
-CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
+CMainDialog::CMainDialog(std::unique_ptr<CEditorSession> pSession, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_hIcon(LoadProgramIcon()), m_Prompts(Prompts)
+      m_hIcon(LoadProgramIcon()), m_pSession(std::move(pSession)), m_Prompts(m_pSession->Prompts()),
+      m_Document(m_pSession->Document()), m_pUndoStack(m_pSession->UndoStack())
 {
     setWindowTitle(AppDisplayName());
     const CDialogUnits Units(font());
@@ -127,10 +122,8 @@ CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
     connect(m_list, &QListWidget::itemSelectionChanged, this,
             [this]
             {
-                if (m_bRefreshing)
-                    return;
-                UpdateCommands();
-                UpdateScaleWindow();
+                if (!m_bRefreshing)
+                    m_pSession->Select(m_list->GetCurSel());
             });
 
     m_pOpenButton = MakeButton(this, QStringLiteral("&Open MSF-file"), "openMsfButton1001",
@@ -164,16 +157,23 @@ CMainDialog::CMainDialog(IUserPrompts& Prompts, QWidget* pParent)
 
     setFixedSize(Units.MapX(290), Units.MapY(182));
     setAcceptDrops(true);
-    // Depth is bounded by memory alone: commands hold only what they change.
-    m_pUndoStack = new QUndoStack(this);
     OnInitDialog();
+    // Once per change of the document, with the selection where it leaves it.
+    connect(m_pSession.get(), &CEditorSession::ListChanged, this, [this] { RefreshList(); });
 }
 
-CMainDialog::~CMainDialog() = default;
+CMainDialog::~CMainDialog()
+{
+    // The windows and menus that work on the session go first: as children
+    // they would go only after the session, and may reach for it on the way.
+    const QObjectList lstChildren = children();
+    for (QObject* pChild : lstChildren)
+        delete pChild;
+}
 
 bool CMainDialog::OnInitDialog()
 {
-    m_pActions = new CCommandActions(*m_pUndoStack, this);
+    m_pActions = &m_pSession->Commands();
     m_pUndoAction = m_pActions->m_pUndo;
     m_pRedoAction = m_pActions->m_pRedo;
     ConnectCommands();
@@ -205,7 +205,6 @@ bool CMainDialog::OnInitDialog()
     for (QAction* pAction : {m_pActions->m_pUndo, m_pActions->m_pRedo, m_pActions->m_pNewScale,
                              m_pActions->m_pShowScale, m_pActions->m_pLayAcross})
         addAction(pAction);
-    UpdateCommands();
     setWindowIcon(m_hIcon);
     m_list->setFocus();
     return true;
@@ -223,32 +222,22 @@ void CMainDialog::ConnectCommands()
     connect(A.m_pMoveUp, &QAction::triggered, this, [this] { MoveSelected(-1); });
     connect(A.m_pMoveDown, &QAction::triggered, this, [this] { MoveSelected(1); });
     connect(A.m_pRemove, &QAction::triggered, this, [this] { RemoveSelected(); });
-    connect(A.m_pShowScale, &QAction::triggered, this, [this] { OnShowScale(); });
     connect(A.m_pAbout, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
-    m_pMakerMenu = new CScaleMakerMenu(*this, A.m_pNewScale, A.m_pLayAcross);
-    m_pMidiMenu = new CMidiTuningMenu(
-        *this, m_Document, [this] { return m_list->GetCurSel(); }, m_Prompts);
-    m_pMidiMenu->Connect(A.m_pSendToPortMenu, A.m_pExportMidi);
-    ConnectRetuneCommand(A.m_pRetune, *this, m_Document);
-}
-
-void CMainDialog::UpdateCommands()
-{
-    m_pActions->UpdateEnabled(m_list->GetCurSel(), m_Document.GetCount());
 }
 
 void CMainDialog::Execute(std::unique_ptr<CDocumentCommand> pCommand)
 {
-    // The stack applies the command at once, through the same redo() that
-    // redoes it later.
-    m_pUndoStack->push(new CUndoableCommand(m_Document, std::move(pCommand),
-                                            [this](int nSelect) { RefreshList(nSelect); }));
+    m_pSession->Execute(std::move(pCommand));
 }
 
 void CMainDialog::MarkListSaved()
 {
-    m_Document.MarkSaved();
-    m_pUndoStack->setClean();
+    m_pSession->MarkSaved();
+}
+
+void CMainDialog::RunGuarded(const std::function<void()>& fnBody)
+{
+    RunCommand([] { return QString(); }, fnBody);
 }
 
 void CMainDialog::contextMenuEvent(QContextMenuEvent* pEvent)
@@ -332,7 +321,7 @@ QString CMainDialog::MakeListLine(const CScaleDataset& Dataset)
 
 void CMainDialog::RefreshList(int nSelect)
 {
-    int nIndex = nSelect >= 0 ? nSelect : m_list->GetCurSel();
+    int nIndex = nSelect >= 0 ? nSelect : m_pSession->Selected();
     QStringList lstLines;
     lstLines.reserve(m_Document.GetCount());
     for (const CScaleDataset& Dataset : m_Document.GetDatasets())
@@ -346,19 +335,15 @@ void CMainDialog::RefreshList(int nSelect)
         nIndex = 0;
     m_list->SetCurSel(nIndex);
     m_bRefreshing = false;
-    UpdateCommands();
-    // Also when the selection stayed: the scale on that line may have
-    // changed (edited, moved, removed).
-    UpdateScaleWindow();
+    m_pSession->Select(m_list->GetCurSel());
 }
 
-void CMainDialog::UpdateScaleWindow()
+CScaleWindow* CMainDialog::ScaleWindow() const
 {
-    if (m_pScaleWindow != nullptr && m_pScaleWindow->isVisible())
-        m_pScaleWindow->ShowDataset(GetSelectedDataset());
+    return findChild<CScaleWindow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void CMainDialog::PlaceScaleWindow()
+void CMainDialog::PlaceBeside(QWidget& Window)
 {
     QScreen* pScreen = screen();
     if (pScreen == nullptr)
@@ -369,54 +354,18 @@ void CMainDialog::PlaceScaleWindow()
                          geometry().top() - frameGeometry().top(),
                          frameGeometry().right() - geometry().right(),
                          frameGeometry().bottom() - geometry().bottom());
-    const QSize FrameSize = m_pScaleWindow->size().grownBy(Frame);
+    const QSize FrameSize = Window.size().grownBy(Frame);
     const CWindowPlacement Placement =
-        PlaceBeside(frameGeometry(), FrameSize, pScreen->availableGeometry(), 8);
+        quenbar::PlaceBeside(frameGeometry(), FrameSize, pScreen->availableGeometry(), 8);
     if (Placement.m_FirstTopLeft != frameGeometry().topLeft())
         move(Placement.m_FirstTopLeft);
-    m_pScaleWindow->resize(Placement.m_Second.size().shrunkBy(Frame));
-    m_pScaleWindow->move(Placement.m_Second.topLeft());
+    Window.resize(Placement.m_Second.size().shrunkBy(Frame));
+    Window.move(Placement.m_Second.topLeft());
 }
 
 void CMainDialog::OnShowScale()
 {
-    RunCommand([] { return QString(); },
-               [&]
-               {
-                   const bool bFirst = m_pScaleWindow == nullptr;
-                   if (bFirst)
-                   {
-                       m_pScaleWindow = new CScaleWindow(m_Prompts, this);
-                       new CAnalysisPanel(*m_pScaleWindow, m_Document.GetDatasets());
-                       m_pScaleWindow->SetCommands(*m_pActions);
-                       auto* pPanel =
-                           new CScalePlayPanel(*m_pScaleWindow, m_Document.GetDatasets());
-                       // The synthesizer plays every change from the next note
-                       // on, also while the window is hidden and a MIDI
-                       // keyboard plays the list. The document goes before the
-                       // window's children, so the observer never outlives it.
-                       m_Document.AddObserver([pPanel] { pPanel->RefreshScales(); });
-                       auto* pChange = new CChangeScaleDialog(
-                           *m_pScaleWindow, m_Document.GetDatasets(),
-                           [this] { return m_list->GetCurSel(); },
-                           [this](std::unique_ptr<CDocumentCommand> pCommand)
-                           { Execute(std::move(pCommand)); });
-                       m_Document.AddObserver([pChange] { pChange->ListChanged(); });
-                       // Ctrl+Z and Ctrl+Y take back and redo there too.
-                       pChange->addAction(m_pUndoAction);
-                       pChange->addAction(m_pRedoAction);
-                       connect(m_pActions->m_pChangeScale, &QAction::triggered, pChange,
-                               &CChangeScaleDialog::Open);
-                       connect(m_pActions->m_pPlayScale, &QAction::triggered, pPanel->m_pPlayer,
-                               &CScalePlayer::PlayScale);
-                   }
-                   m_pScaleWindow->ShowDataset(GetSelectedDataset());
-                   if (bFirst)
-                       PlaceScaleWindow();
-                   m_pScaleWindow->show();
-                   m_pScaleWindow->raise();
-                   m_pScaleWindow->activateWindow();
-               });
+    m_pActions->m_pShowScale->trigger();
 }
 
 void CMainDialog::FocusList()

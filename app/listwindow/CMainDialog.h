@@ -1,10 +1,12 @@
 #pragma once
-// The main window (template 102): a view of the scale document, with the
-// buttons that open, add, edit, export and save scales, and the prompts they
-// need. Every change goes to the document as a command on the undo stack;
-// line i of the list always shows dataset i.
+// The main window (template 102): a view of the session's scale document,
+// with the buttons that open, add, edit, export and save scales, and the
+// prompts they need. Every change goes to the session as a command on the
+// undo stack; line i of the list always shows dataset i, and the list's
+// selected line is the session's selected scale.
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include <QDialog>
@@ -26,6 +28,7 @@ namespace quenbar
 {
 class CCommandActions;
 class CDocumentCommand;
+class CEditorSession;
 class CFileChange;
 class CMidiTuningMenu;
 class CScaleListBox;
@@ -38,8 +41,9 @@ class CMainDialog : public QDialog
     Q_OBJECT
 
 public:
-    /// All modal boxes go through Prompts, which must outlive the dialog.
-    explicit CMainDialog(IUserPrompts& Prompts, QWidget* pParent = nullptr);
+    /// Shows and changes the session, which it keeps until after its own
+    /// windows and menus are gone. AssembleEditor makes the editor around it.
+    explicit CMainDialog(std::unique_ptr<CEditorSession> pSession, QWidget* pParent = nullptr);
     ~CMainDialog() override;
     CMainDialog(const CMainDialog&) = delete;
     CMainDialog& operator=(const CMainDialog&) = delete;
@@ -51,6 +55,7 @@ public:
     /// The dataset of the selected line; nullptr when no line is selected.
     const CScaleDataset* GetSelectedDataset() const;
 
+    CEditorSession& Session() const { return *m_pSession; }
     /// The list this window shows. Read it freely; change it only through
     /// Execute, so that the change can be undone.
     CScaleDocument& Document() { return m_Document; }
@@ -75,10 +80,16 @@ public:
     /// Gives the list the focus, as every command that adds scales does at
     /// its end, so that the list's keys work on what came in.
     void FocusList();
-    /// Opens the scale window (or brings it to the front) on the selected scale.
+    /// "Show scale": opens the Scale window (or brings it to the front) on
+    /// the selected scale.
     void OnShowScale();
     /// The scale window, nullptr until it is first opened.
-    CScaleWindow* ScaleWindow() const { return m_pScaleWindow; }
+    CScaleWindow* ScaleWindow() const;
+    /// Puts a new window beside this one, on the screen.
+    void PlaceBeside(QWidget& Window);
+    /// Runs a command of another window so that nothing it throws reaches
+    /// the event loop: the reason is shown and the list rebuilt.
+    void RunGuarded(const std::function<void()>& fnBody);
 
     /// Takes files from outside (command line, drop) in order: a multiple-scale
     /// file is appended as Open MSF-file does, any other file is added as Add
@@ -153,23 +164,17 @@ private:
     void OpenContextMenuAtFocus();
     /// Connects every command's action to what carries it out.
     void ConnectCommands();
-    /// Enables the commands for the selected line.
-    void UpdateCommands();
     /// Moves the selected scale nBy lines, when there is room.
     void MoveSelected(int nBy);
     void RemoveSelected();
     /// Writes the list into a file the user chooses; true when it was written.
     bool SaveMsfFile();
-    /// Puts the new scale window beside this one, on the screen.
-    void PlaceScaleWindow();
-    /// Hands the selected scale to the scale window while that is open.
-    void UpdateScaleWindow();
 
+    std::unique_ptr<CEditorSession> m_pSession;
     IUserPrompts& m_Prompts;
-    CScaleDocument m_Document;
+    CScaleDocument& m_Document;
     QUndoStack* m_pUndoStack = nullptr;
     bool m_bAskingToClose = false;
-    CScaleWindow* m_pScaleWindow = nullptr;
     // While the list is rebuilt its selection passes through states that
     // the scale window need not show.
     bool m_bRefreshing = false;

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QProgressDialog>
 
+#include "app/common/CCommandActions.h"
+#include "app/common/CEditorSession.h"
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
 #include "app/midimenu/MidiMessageKinds.h"
@@ -134,12 +136,21 @@ private:
     bool m_bEnded = false;
 };
 
-CMidiTuningMenu::CMidiTuningMenu(QWidget& Window, const CScaleDocument& Document,
-                                 std::function<int()> fnSelected, IUserPrompts& Prompts)
-    : QObject(&Window), m_Window(Window), m_Document(Document), m_fnSelected(std::move(fnSelected)),
-      m_Prompts(Prompts)
+CMidiTuningMenu::CMidiTuningMenu(QWidget& Window, const CEditorSession& Session)
+    : QObject(&Window), m_Window(Window), m_Session(Session), m_Document(Session.Document()),
+      m_Prompts(Session.Prompts())
 {
     Window.installEventFilter(this);
+    // The session's port submenu is filled each time it opens.
+    m_pPortMenu = Session.Commands().m_pSendToPortMenu;
+    connect(m_pPortMenu, &QMenu::aboutToShow, this,
+            [this]
+            {
+                midi::CMidiOutput Output("Quenbar");
+                FillPorts(Output.ListPorts());
+            });
+    connect(Session.Commands().m_pExportMidi, &QAction::triggered, this,
+            [this] { OnExportMidiTuning(); });
 }
 
 CMidiTuningMenu::~CMidiTuningMenu()
@@ -154,19 +165,6 @@ bool CMidiTuningMenu::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pWatched == &m_Window && pEvent->type() == QEvent::Hide && !pEvent->spontaneous())
         StopSending();
     return QObject::eventFilter(pWatched, pEvent);
-}
-
-void CMidiTuningMenu::Connect(QMenu* pPortMenu, QAction* pExport)
-{
-    m_pPortMenu = pPortMenu;
-    // Ports come and go: they are looked up each time the submenu opens.
-    connect(m_pPortMenu, &QMenu::aboutToShow, this,
-            [this]
-            {
-                midi::CMidiOutput Output("Quenbar");
-                FillPorts(Output.ListPorts());
-            });
-    connect(pExport, &QAction::triggered, this, [this] { OnExportMidiTuning(); });
 }
 
 void CMidiTuningMenu::AddMessageKinds()
@@ -208,7 +206,7 @@ void CMidiTuningMenu::OnExportMidiTuning()
     const std::list<CScaleDataset>& lstScales = m_Document.GetDatasets();
     if (lstScales.empty())
         return;
-    const int nSelected = m_fnSelected();
+    const int nSelected = m_Session.Selected();
     bool bList = true;
     if (lstScales.size() > 1 && nSelected >= 0)
     {

@@ -26,6 +26,7 @@ class QWidget;
 
 namespace quenbar
 {
+class CEditorSession;
 class CScaleDocument;
 class IUserPrompts;
 
@@ -34,17 +35,13 @@ class CMidiTuningMenu : public QObject
     Q_OBJECT
 
 public:
-    /// Window parents the boxes and the menu; fnSelected gives the selected
-    /// line (-1 for none). Document and Prompts must outlive the menu.
-    CMidiTuningMenu(QWidget& Window, const CScaleDocument& Document,
-                    std::function<int()> fnSelected, IUserPrompts& Prompts);
+    /// Window parents the boxes; sends and exports the session's list or its
+    /// selected scale. Session must outlive the menu.
+    CMidiTuningMenu(QWidget& Window, const CEditorSession& Session);
     ~CMidiTuningMenu() override;
     CMidiTuningMenu(const CMidiTuningMenu&) = delete;
     CMidiTuningMenu& operator=(const CMidiTuningMenu&) = delete;
 
-    /// Takes the commands' port submenu, which it fills each time it opens,
-    /// and carries out their export action.
-    void Connect(QMenu* pPortMenu, QAction* pExport);
     /// Replaces the entries of the port submenu by these ports.
     void FillPorts(const std::vector<midi::CMidiPortInfo>& vPorts);
 
@@ -94,8 +91,8 @@ private:
     QString m_strSendPort;
     mts::EMessageKind m_eSendKind = mts::EMessageKind::BULK;
     QWidget& m_Window;
+    const CEditorSession& m_Session;
     const CScaleDocument& m_Document;
-    std::function<int()> m_fnSelected;
     IUserPrompts& m_Prompts;
 };
 } // namespace quenbar

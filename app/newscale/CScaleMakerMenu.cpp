@@ -5,7 +5,8 @@
 
 #include <QAction>
 
-#include "app/listwindow/CMainDialog.h"
+#include "app/common/CCommandActions.h"
+#include "app/common/CEditorSession.h"
 #include "app/newscale/CChannelLayoutDialog.h"
 #include "app/newscale/CNewScaleDialog.h"
 #include "document/CAddScalesCommand.h"
@@ -13,8 +14,9 @@
 
 namespace quenbar
 {
-CScaleMakerMenu::CScaleMakerMenu(CMainDialog& Window, QAction* pNewScale, QAction* pLayout)
-    : QObject(&Window), m_pNewScaleAction(pNewScale), m_pLayoutAction(pLayout), m_Window(Window)
+CScaleMakerMenu::CScaleMakerMenu(CEditorSession& Session, QWidget& Window)
+    : QObject(&Window), m_pNewScaleAction(Session.Commands().m_pNewScale),
+      m_pLayoutAction(Session.Commands().m_pLayAcross), m_Session(Session), m_Window(Window)
 {
     connect(m_pNewScaleAction, &QAction::triggered, this, [this] { OnNewScale(); });
     connect(m_pLayoutAction, &QAction::triggered, this, [this] { OnLayAcrossChannels(); });
@@ -36,7 +38,7 @@ void CScaleMakerMenu::OnNewScale()
 
 void CScaleMakerMenu::OnLayAcrossChannels()
 {
-    const CScaleDataset* pSelected = m_Window.GetSelectedDataset();
+    const CScaleDataset* pSelected = m_Session.SelectedDataset();
     if (pSelected == nullptr)
         return;
     if (m_pLayoutDialog == nullptr)
@@ -56,9 +58,9 @@ void CScaleMakerMenu::AddNewScale()
         return;
     const CScaleDataset& Dataset = m_pNewScaleDialog->Made().m_Dataset;
     std::list<CScaleDataset> lstNew{Dataset};
-    m_Window.Execute(std::make_unique<CAddScalesCommand>(
-        m_Window.Document().GetCount(), std::move(lstNew), NamedCommandText("Add", Dataset)));
-    m_Window.FocusList();
+    m_Session.Execute(std::make_unique<CAddScalesCommand>(
+        m_Session.Document().GetCount(), std::move(lstNew), NamedCommandText("Add", Dataset)));
+    emit ScalesAdded();
 }
 
 void CScaleMakerMenu::AddLayout()
@@ -66,9 +68,9 @@ void CScaleMakerMenu::AddLayout()
     if (!m_pLayoutDialog->IsValid())
         return;
     std::list<CScaleDataset> lstCopies = m_pLayoutDialog->Result().m_lstDatasets;
-    m_Window.Execute(std::make_unique<CAddScalesCommand>(
-        m_Window.Document().GetCount(), std::move(lstCopies),
+    m_Session.Execute(std::make_unique<CAddScalesCommand>(
+        m_Session.Document().GetCount(), std::move(lstCopies),
         NamedCommandText("Lay", m_pLayoutDialog->Base()) + " across channels"));
-    m_Window.FocusList();
+    emit ScalesAdded();
 }
 } // namespace quenbar

@@ -11,7 +11,7 @@ class QAction;
 namespace quenbar
 {
 class CChannelLayoutDialog;
-class CMainDialog;
+class CEditorSession;
 class CNewScaleDialog;
 
 class CScaleMakerMenu : public QObject
@@ -19,9 +19,9 @@ class CScaleMakerMenu : public QObject
     Q_OBJECT
 
 public:
-    /// Window must outlive the maker (it owns it); the two actions are the
-    /// commands' own.
-    CScaleMakerMenu(CMainDialog& Window, QAction* pNewScale, QAction* pLayout);
+    /// Carries out the session's two commands, with the dialogs over
+    /// Window, which owns the maker; Session must outlive it.
+    CScaleMakerMenu(CEditorSession& Session, QWidget& Window);
     CScaleMakerMenu(const CScaleMakerMenu&) = delete;
     CScaleMakerMenu& operator=(const CScaleMakerMenu&) = delete;
 
@@ -37,11 +37,16 @@ public:
     QAction* m_pNewScaleAction = nullptr;
     QAction* m_pLayoutAction = nullptr;
 
+signals:
+    /// Scales a dialog made came at the end of the list.
+    void ScalesAdded();
+
 private:
     void AddNewScale();
     void AddLayout();
 
-    CMainDialog& m_Window;
+    CEditorSession& m_Session;
+    QWidget& m_Window;
     CNewScaleDialog* m_pNewScaleDialog = nullptr;
     CChannelLayoutDialog* m_pLayoutDialog = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/common/CEditorSession.h"
 #include "app/common/WindowPlacement.h"
 #include "app/midimenu/MidiMessageKinds.h"
 #include "app/scalewindow/CDegreeEditor.h"
@@ -36,12 +37,10 @@ namespace
 constexpr int PLACEMENT_GAP = 8;
 } // namespace
 
-CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
-                                       FnIndex fnIndex, FnExecute fnExecute)
+CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, CEditorSession& Session)
     : QDialog(&Window, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_Window(Window), m_Scales(Scales), m_fnIndex(std::move(fnIndex)),
-      m_fnExecute(std::move(fnExecute))
+      m_Window(Window), m_Session(Session), m_Scales(Session.Document().GetDatasets())
 {
     setObjectName(QStringLiteral("changeScaleDialog"));
     setWindowTitle(QStringLiteral("Change scale"));
@@ -106,6 +105,7 @@ CChangeScaleDialog::CChangeScaleDialog(CScaleWindow& Window, const std::list<CSc
     // The Scale window stops following the list while it is hidden, and so
     // would this one.
     Window.installEventFilter(this);
+    connect(&Session, &CEditorSession::ListChanged, this, &CChangeScaleDialog::ListChanged);
     Refresh();
 }
 
@@ -208,15 +208,15 @@ const CScaleDataset* CChangeScaleDialog::Current() const
 void CChangeScaleDialog::Commit(const CScaleDataset& Changed, const std::string& strVerb)
 {
     const CScaleDataset* pCurrent = Current();
-    const int nIndex = m_fnIndex();
+    const int nIndex = m_Session.Selected();
     // A change that changes nothing (a just scale approximated by ratios)
     // is no step to undo; and a change is made only to the scale it was
     // worked out from.
     if (pCurrent == nullptr || nIndex < 0 || nIndex >= static_cast<int>(m_Scales.size()) ||
         Changed == *pCurrent || !(*std::next(m_Scales.begin(), nIndex) == *pCurrent))
         return;
-    m_fnExecute(std::make_unique<CReplaceScaleCommand>(nIndex, Changed,
-                                                       NamedCommandText(strVerb, *pCurrent)));
+    m_Session.Execute(std::make_unique<CReplaceScaleCommand>(nIndex, Changed,
+                                                             NamedCommandText(strVerb, *pCurrent)));
 }
 
 void CChangeScaleDialog::Preview(const CScaleDataset* pChanged)
@@ -273,7 +273,7 @@ void CChangeScaleDialog::Refresh()
     // A change typed for one scale is not made to another: once another line
     // is shown, or lines came or went, its values are cleared. Changes of the
     // scale itself (applied, undone) keep them.
-    const int nIndex = m_fnIndex();
+    const int nIndex = m_Session.Selected();
     if (nIndex != m_nShownIndex || m_Scales.size() != m_nShownCount)
     {
         m_nShownIndex = nIndex;

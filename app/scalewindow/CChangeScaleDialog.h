@@ -24,6 +24,7 @@ class QTabWidget;
 namespace quenbar
 {
 class CDocumentCommand;
+class CEditorSession;
 class CDegreeEditor;
 class CLiveTuningSender;
 class CMappingPage;
@@ -36,14 +37,10 @@ class CChangeScaleDialog : public QDialog, public IScaleChangeTarget
     Q_OBJECT
 
 public:
-    using FnIndex = std::function<int()>;
-    using FnExecute = std::function<void(std::unique_ptr<CDocumentCommand>)>;
-
-    /// Scales is the list (it must outlive the dialog), fnIndex gives the line
-    /// the window shows, fnExecute makes a command one undoable step. Adds
-    /// "Change scale…" to the window's buttons.
-    CChangeScaleDialog(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
-                       FnIndex fnIndex, FnExecute fnExecute);
+    /// Changes the session's selected scale (Session must outlive the
+    /// dialog), each change one undoable step. Adds "Change scale…" to the
+    /// window's buttons.
+    CChangeScaleDialog(CScaleWindow& Window, CEditorSession& Session);
     ~CChangeScaleDialog() override;
     CChangeScaleDialog(const CChangeScaleDialog&) = delete;
     CChangeScaleDialog& operator=(const CChangeScaleDialog&) = delete;
@@ -91,6 +88,7 @@ private:
     void OnLivePortChosen(int nIndex);
 
     CScaleWindow& m_Window;
+    CEditorSession& m_Session;
     const std::list<CScaleDataset>& m_Scales;
     std::unique_ptr<CLiveTuningSender> m_pSender;
     std::vector<midi::CMidiPortInfo> m_vPorts;
@@ -101,7 +99,5 @@ private:
     /// page of whole-scale changes were typed: they belong to that scale.
     int m_nShownIndex = -1;
     std::size_t m_nShownCount = 0;
-    FnIndex m_fnIndex;
-    FnExecute m_fnExecute;
 };
 } // namespace quenbar

@@ -5,15 +5,16 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/common/CEditorSession.h"
 #include "app/midimenu/CMidiPortBox.h"
 #include "app/scalewindow/CPianoKeyboard.h"
 #include "app/scalewindow/CScaleWindow.h"
 
 namespace quenbar
 {
-CScalePlayPanel::CScalePlayPanel(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
+CScalePlayPanel::CScalePlayPanel(CScaleWindow& Window, const CEditorSession& Session,
                                  CScalePlayer::EAudio eAudio)
-    : QWidget(&Window), m_Window(Window), m_Scales(Scales)
+    : QWidget(&Window), m_Session(Session)
 {
     m_pPlayer = new CScalePlayer(this, eAudio);
     m_pKeyboard = new CPianoKeyboard(this);
@@ -64,7 +65,10 @@ CScalePlayPanel::CScalePlayPanel(CScaleWindow& Window, const std::list<CScaleDat
             });
     connect(m_pMidiBox, &CMidiPortBox::ChosenPortGone, m_pPlayer, &CScalePlayer::CheckMidiPort);
     connect(&Window, &CScaleWindow::NoteClicked, m_pPlayer, &CScalePlayer::PlayNote);
-    connect(&Window, &CScaleWindow::DatasetShown, this, &CScalePlayPanel::RefreshScales);
+    // The synthesizer plays every change from the next note on, also while
+    // the window is hidden and a MIDI keyboard plays the list.
+    connect(&Session, &CEditorSession::ListChanged, this, &CScalePlayPanel::RefreshScales);
+    connect(&Session, &CEditorSession::SelectionChanged, this, &CScalePlayPanel::RefreshScales);
 
     UpdateOctaveButtons();
     RefreshScales();
@@ -72,7 +76,7 @@ CScalePlayPanel::CScalePlayPanel(CScaleWindow& Window, const std::list<CScaleDat
 
 void CScalePlayPanel::RefreshScales()
 {
-    m_pPlayer->SetScales(m_Scales, m_Window.Dataset());
+    m_pPlayer->SetScales(m_Session.Document().GetDatasets(), m_Session.SelectedDataset());
 }
 
 void CScalePlayPanel::ShowStatus()

@@ -2,10 +2,9 @@
 // The playing part of the scale window: an on-screen piano with octave
 // buttons, "Play scale", the "MIDI input" choice and a status line that says
 // "No audio output" when no sound can be made. It puts itself into the
-// window's bottom area and button row, plays the window's scale on the
-// editor's keys and the list's scales on the MIDI channels.
-
-#include <list>
+// window's bottom area and button row, plays the session's selected scale on
+// the editor's keys and the list's scales on the MIDI channels, and gives the
+// synthesizer new tables once per change, from the document.
 
 #include <QString>
 #include <QWidget>
@@ -18,6 +17,7 @@ class QPushButton;
 
 namespace quenbar
 {
+class CEditorSession;
 class CMidiPortBox;
 class CPianoKeyboard;
 class CScaleWindow;
@@ -27,14 +27,14 @@ class CScalePlayPanel : public QWidget
     Q_OBJECT
 
 public:
-    /// Scales is the editor's list; it must outlive the panel, which reads it
-    /// whenever the window shows another or a changed scale.
-    CScalePlayPanel(CScaleWindow& Window, const std::list<CScaleDataset>& Scales,
+    /// Session must outlive the panel, which reads its list whenever it
+    /// changes or another scale is selected.
+    CScalePlayPanel(CScaleWindow& Window, const CEditorSession& Session,
                     CScalePlayer::EAudio eAudio = CScalePlayer::EAudio::Default);
     CScalePlayPanel(const CScalePlayPanel&) = delete;
     CScalePlayPanel& operator=(const CScalePlayPanel&) = delete;
 
-    /// New tables from the list and the scale the window shows.
+    /// New tables from the list and its selected scale.
     void RefreshScales();
 
     CScalePlayer* m_pPlayer = nullptr;
@@ -53,8 +53,7 @@ private:
     void UpdateOctaveButtons();
     void ChooseMidiPort();
 
-    CScaleWindow& m_Window;
-    const std::list<CScaleDataset>& m_Scales;
+    const CEditorSession& m_Session;
     /// Why no MIDI port is listened to, when one was chosen: "" otherwise.
     QString m_strMidiNote;
 };

@@ -149,6 +149,7 @@ void CScalePlayer::SetScales(const std::list<CScaleDataset>& lstScales, const CS
 {
     m_Tables = MakeChannelTables(lstScales, pShown);
     m_pEngine->SetTables(m_Tables);
+    emit TablesChanged();
 }
 
 void CScalePlayer::SetStatus(const QString& strStatus)

@@ -99,6 +99,8 @@ public:
     const CSynthEngine& Engine() const { return *m_pEngine; }
 
 signals:
+    /// The synthesizer was given new tables (SetScales).
+    void TablesChanged();
     void StatusChanged(const QString& strStatus);
     /// The MIDI port listened to went away; nothing is listened to now.
     void MidiPortGone(const QString& strPort);

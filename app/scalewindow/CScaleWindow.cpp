@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/CCommandActions.h"
+#include "app/common/CEditorSession.h"
 #include "app/common/CKeysBox.h"
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
@@ -41,10 +42,10 @@ const CFileBox& SavePictureFileBox()
 }
 } // namespace
 
-CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
+CScaleWindow::CScaleWindow(CEditorSession& Session, QWidget* pParent)
     : QDialog(pParent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_Prompts(Prompts)
+      m_Session(Session), m_Prompts(Session.Prompts())
 {
     setObjectName(QStringLiteral("scaleWindow"));
     setWindowTitle(QStringLiteral("Scale"));
@@ -127,7 +128,16 @@ CScaleWindow::CScaleWindow(IUserPrompts& Prompts, QWidget* pParent)
     m_pSplitter->setSizes({nTableWidth, std::max(Size.width() - nTableWidth, 1)});
     pRight->setSizes({Size.height() / 4, Size.height() * 3 / 4});
 
+    MakeMenuBar();
     ShowDataset(nullptr);
+    connect(&Session, &CEditorSession::ListChanged, this, &CScaleWindow::Follow);
+    connect(&Session, &CEditorSession::SelectionChanged, this, &CScaleWindow::Follow);
+}
+
+void CScaleWindow::Follow()
+{
+    if (isVisible())
+        ShowDataset(m_Session.SelectedDataset());
 }
 
 CScaleWindow::~CScaleWindow()
@@ -183,11 +193,9 @@ void CScaleWindow::ShowDataset(const CScaleDataset* pDataset)
     emit DatasetShown();
 }
 
-void CScaleWindow::SetCommands(CCommandActions& Commands)
+void CScaleWindow::MakeMenuBar()
 {
-    if (m_pCommands != nullptr)
-        return;
-    m_pCommands = &Commands;
+    CCommandActions& Commands = m_Session.Commands();
     m_pMenuBar = new QMenuBar(this);
     m_pMenuBar->setObjectName(QStringLiteral("scaleMenuBar"));
     for (const CCommandActions::CMenuPlan& Plan : Commands.MenuBarPlan())
@@ -210,8 +218,7 @@ void CScaleWindow::SetCommands(CCommandActions& Commands)
 void CScaleWindow::OnShowKeys()
 {
     if (m_pKeysBox == nullptr)
-        m_pKeysBox =
-            new CKeysBox(m_pCommands != nullptr ? m_pCommands->All() : QList<QAction*>(), this);
+        m_pKeysBox = new CKeysBox(m_Session.Commands().All(), this);
     m_pKeysBox->show();
     m_pKeysBox->raise();
     m_pKeysBox->activateWindow();

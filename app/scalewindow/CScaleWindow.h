@@ -2,8 +2,9 @@
 // The "Scale" window: a non-modal window beside the main window that shows the
 // selected scale — its description, a table of what each of the 128 keys
 // plays, and a picture of its deviation from equal temperament and its steps.
-// The main window hands it the selected dataset after every change; it keeps
-// a copy, so removing the scale from the list never leaves it dangling.
+// While it is open it shows the session's selected scale after every change;
+// it keeps a copy, so removing the scale from the list never leaves it
+// dangling.
 //
 // Its menu bar holds every command of the program (SetCommands).
 //
@@ -29,6 +30,7 @@ class QTextBrowser;
 namespace quenbar
 {
 class CCommandActions;
+class CEditorSession;
 class CKeysBox;
 class CNoteTableModel;
 class CNoteTableView;
@@ -40,9 +42,9 @@ class CScaleWindow : public QDialog
     Q_OBJECT
 
 public:
-    /// Prompts answers the "Save picture…" file box and its messages and must
-    /// outlive the window.
-    explicit CScaleWindow(IUserPrompts& Prompts, QWidget* pParent = nullptr);
+    /// Follows Session, which must outlive the window; its prompts answer the
+    /// "Save picture…" file box and its messages.
+    explicit CScaleWindow(CEditorSession& Session, QWidget* pParent = nullptr);
     ~CScaleWindow() override;
     CScaleWindow(const CScaleWindow&) = delete;
     CScaleWindow& operator=(const CScaleWindow&) = delete;
@@ -57,10 +59,6 @@ public:
     /// Asks for a file name and writes the picture there (PNG, or SVG for a
     /// name ending in ".svg").
     void OnSavePicture();
-    /// Gives the window its menu bar of every command, and carries out its
-    /// own among them: saving the picture, closing, the table of keys.
-    /// Commands must outlive the window.
-    void SetCommands(CCommandActions& Commands);
     /// Opens the table of keys (or brings it to the front).
     void OnShowKeys();
 
@@ -78,7 +76,7 @@ public:
     CScalePlot* m_pPlot = nullptr;
     QPushButton* m_pSavePictureButton = nullptr;
     QPushButton* m_pCloseButton = nullptr;
-    /// File, Edit, Scale, MIDI, Help; null until SetCommands.
+    /// File, Edit, Scale, MIDI, Help: every command of the program.
     QMenuBar* m_pMenuBar = nullptr;
 
 signals:
@@ -89,8 +87,14 @@ signals:
     void DatasetShown();
 
 private:
+    /// Gives the window its menu bar of every command, and carries out its
+    /// own among them: saving the picture, closing, the table of keys.
+    void MakeMenuBar();
+    /// Shows the session's selected scale while the window is open.
+    void Follow();
+
+    CEditorSession& m_Session;
     IUserPrompts& m_Prompts;
-    CCommandActions* m_pCommands = nullptr;
     CKeysBox* m_pKeysBox = nullptr;
     std::optional<CScaleDataset> m_optDataset;
     QSplitter* m_pSplitter = nullptr;

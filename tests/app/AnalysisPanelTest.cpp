@@ -209,7 +209,7 @@ TEST_F(AnalysisPanelTest, FollowsTheSelectionAndTheListsUndo)
     EXPECT_EQ(ShownMatrixText(), ExpectedMatrixText());
     EXPECT_EQ(m_pPanel->m_pCompare->count(), 3) << "None and the two scales left";
     // Undo from the list's menu.
-    QAction* pUndo = m_pDialog->findChild<QAction*>(QStringLiteral("undoAction"));
+    QAction* pUndo = m_pDialog->m_pUndoAction;
     ASSERT_NE(pUndo, nullptr);
     pUndo->trigger();
     ASSERT_TRUE(WaitUntilShown());

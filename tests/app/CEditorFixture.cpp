@@ -1,4 +1,5 @@
 #include "CEditorFixture.h"
+#include "app/listwindow/EditorAssembly.h"
 
 #include "document/CReplaceListCommand.h"
 #include "document/CReplaceScaleCommand.h"
@@ -41,7 +42,7 @@ std::string ReadFileBytes(const QString& strPath)
 void CEditorFixture::SetUp()
 {
     ASSERT_TRUE(m_Dir.isValid());
-    m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+    m_pDialog = AssembleEditor(m_Prompts);
 }
 
 void CEditorFixture::TearDown()

@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,6 +24,7 @@
 #include <QUndoStack>
 
 #include "CEditorFixture.h"
+#include "app/common/CEditorSession.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CScalaTextEditor.h"
@@ -519,6 +523,52 @@ TEST_F(ChangeScaleTest, CtrlZInChangeScaleTakesTheChangeBack)
     EXPECT_TRUE(SavedBytes() == m_strBefore);
     QTest::keyClick(m_pChange, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(KeyIs(61, Cents(10.0 / 9)));
+}
+
+// One change walked from "Change scale" to the document and back by undo: the
+// document tells the session once per change, the session tells each of its
+// listeners once, and the synthesizer gets new tables once, made from the
+// document's copy of the scale, not from a window's older one.
+TEST_F(ChangeScaleTest, OneChangeReachesEachListenerOnceAndTheSynthesizerOnce)
+{
+    Open(TwelveEqual());
+    auto* pPanel = m_pWindow->findChild<CScalePlayPanel*>();
+    ASSERT_NE(pPanel, nullptr);
+    CEditorSession& Session = m_pDialog->Session();
+    int nDocumentCalls = 0;
+    const int nObserver = Session.Document().AddObserver([&] { ++nDocumentCalls; });
+    QSignalSpy Changed(&Session, &CEditorSession::ListChanged);
+    QSignalSpy Selected(&Session, &CEditorSession::SelectionChanged);
+    QSignalSpy Shown(m_pWindow, &CScaleWindow::DatasetShown);
+    QSignalSpy Tables(pPanel->m_pPlayer, &CScalePlayer::TablesChanged);
+    // Key 72 of the editor's keys as the synthesizer has it, and as the
+    // document has it, at each refresh of the tables.
+    std::vector<std::pair<double, double>> vKey72;
+    QObject::connect(pPanel->m_pPlayer, &CScalePlayer::TablesChanged,
+                     [&]
+                     {
+                         vKey72.emplace_back(
+                             pPanel->m_pPlayer->Tables().m_vTables[EDITOR_CHANNEL][72],
+                             Session.SelectedDataset()->m_vdFreq[72]);
+                     });
+
+    m_pChange->m_pTabs->setCurrentWidget(m_pChange->m_pWhole);
+    m_pChange->m_pWhole->Choose(CWholeScaleChanges::STRETCH, QStringLiteral("1202.0"));
+    ASSERT_TRUE(m_pChange->m_pWhole->Apply()) << m_pChange->m_pWhole->Message().toStdString();
+    EXPECT_TRUE(KeyIs(72, 1202.0));
+    m_pDialog->m_pUndoAction->trigger();
+    EXPECT_TRUE(KeyIs(72, 1200.0));
+
+    EXPECT_EQ(nDocumentCalls, 2);
+    EXPECT_EQ(Changed.count(), 2);
+    EXPECT_EQ(Selected.count(), 0) << "the selection stayed on the changed scale";
+    EXPECT_EQ(Shown.count(), 2) << "the Scale window showed each change once";
+    ASSERT_EQ(Tables.count(), 2) << "the synthesizer's tables came once per change";
+    ASSERT_EQ(vKey72.size(), 2u);
+    for (const auto& [dPlayed, dListed] : vKey72)
+        EXPECT_EQ(dPlayed, dListed);
+    EXPECT_GT(vKey72[0].first, vKey72[1].first) << "stretched first, then as it was";
+    Session.Document().RemoveObserver(nObserver);
 }
 } // namespace
 } // namespace quenbar::test

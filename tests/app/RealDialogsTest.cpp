@@ -21,6 +21,7 @@
 #include "app/common/CQtUserPrompts.h"
 #include "app/common/CTextInputDialog.h"
 #include "app/common/FileBoxes.h"
+#include "app/listwindow/EditorAssembly.h"
 #include "document/CAddScalesCommand.h"
 
 namespace quenbar::test
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Dir.isValid());
-        m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+        m_pDialog = AssembleEditor(m_Prompts);
         m_pDialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
     }

@@ -29,6 +29,7 @@
 #include "CJackServerFixture.h"
 #include "CScaleWindowFixture.h"
 #include "PitchMeter.h"
+#include "app/listwindow/EditorAssembly.h"
 #include "app/midimenu/CMidiPortBox.h"
 #include "app/scalewindow/CPianoKeyboard.h"
 #include "app/scalewindow/CScalePlayPanel.h"
@@ -269,7 +270,7 @@ TEST_F(ScaleWindowJackTest, SwitchingOrClosingWhileTheDeviceOpensLeavesNoClientB
     // Closed while the device opens: the client it opened goes by itself.
     m_pRecorder.reset();
     m_pDialog.reset();
-    m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+    m_pDialog = AssembleEditor(m_Prompts);
     ASSERT_NO_FATAL_FAILURE(OpenScaleWindow());
     PressPianoKey(64);
     ASSERT_TRUE(m_pPanel->m_pPlayer->IsOpeningAudio());
@@ -279,7 +280,7 @@ TEST_F(ScaleWindowJackTest, SwitchingOrClosingWhileTheDeviceOpensLeavesNoClientB
     EXPECT_EQ(Watch.Came("Quenbar"), 3);
 
     // A new window plays as the first did.
-    m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+    m_pDialog = AssembleEditor(m_Prompts);
     ASSERT_NO_FATAL_FAILURE(OpenScaleWindow());
     PressPianoKey(62);
     EXPECT_TRUE(StatusOnceOpened(""));

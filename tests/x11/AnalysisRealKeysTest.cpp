@@ -25,6 +25,7 @@
 #include "app/common/CQtUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
 #include "app/listwindow/CScaleListBox.h"
+#include "app/listwindow/EditorAssembly.h"
 #include "app/scalewindow/CAnalysisPanel.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/CTextTableView.h"
@@ -69,7 +70,7 @@ protected:
         for (int nSteps = 5; lstDatasets.size() < SCALE_COUNT; ++nSteps)
             lstDatasets.push_back(
                 Made(EGenerator::EQUAL, nSteps, "", std::to_string(nSteps) + " equal"));
-        m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+        m_pDialog = AssembleEditor(m_Prompts);
         CReplaceListCommand Replace(std::move(lstDatasets), "Set up");
         m_pDialog->Document().Apply(Replace);
         m_pDialog->Document().MarkSaved();

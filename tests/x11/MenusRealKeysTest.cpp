@@ -19,6 +19,7 @@
 #include "app/common/CNoSettingsScope.h"
 #include "app/common/CQtUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
+#include "app/listwindow/EditorAssembly.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "document/CReplaceListCommand.h"
 
@@ -40,7 +41,7 @@ protected:
         int i = 0;
         for (CScaleDataset& Dataset : lstDatasets)
             Dataset.m_strName = apszNames[i++];
-        m_pDialog = std::make_unique<CMainDialog>(m_Prompts);
+        m_pDialog = AssembleEditor(m_Prompts);
         CReplaceListCommand Replace(std::move(lstDatasets), "Set up");
         m_pDialog->Document().Apply(Replace);
         m_pDialog->Document().MarkSaved();

@@ -1,0 +1,1 @@
+#include "app/newscale/Maker.h"
