@@ -31,6 +31,7 @@
 #include "PitchMeter.h"
 #include "app/listwindow/EditorAssembly.h"
 #include "app/midimenu/CMidiPortBox.h"
+#include "app/midimenu/CMidiTuningMenu.h"
 #include "app/scalewindow/CPianoKeyboard.h"
 #include "app/scalewindow/CScalePlayPanel.h"
 #include "app/scalewindow/CScalePlayer.h"
@@ -365,7 +366,7 @@ TEST_F(ScaleWindowJackTest, MidiPortThatGoesAwayIsShownGoneAndOwnPortsAreNotSent
 
     // The main window's "Send to MIDI port" offers the keyboard's input, not
     // the editor's own input, which the Scale window has open now.
-    auto* pPortMenu = m_pDialog->findChild<QMenu*>(QStringLiteral("midiPortMenu"));
+    QMenu* pPortMenu = m_pDialog->m_pMidiMenu->m_pPortMenu;
     ASSERT_NE(pPortMenu, nullptr);
     emit pPortMenu->aboutToShow();
     QStringList lstOffered;
