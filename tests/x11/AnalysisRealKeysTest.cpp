@@ -94,22 +94,11 @@ protected:
         m_pDialog.reset();
     }
 
-    // No window manager: the focus is given as xdotool's windowfocus does.
-    bool Focus(QWidget* pWindow)
-    {
-        m_pServer->FocusWindow(pWindow->winId());
-        pWindow->activateWindow();
-        return QTest::qWaitFor([pWindow] { return pWindow->isActiveWindow(); }, WAIT_MS);
-    }
+    bool Focus(QWidget* pWindow) { return FocusWindow(pWindow, WAIT_MS); }
 
-    // Presses the keys in order and lets them go in reverse, as a chord.
     void Chord(std::initializer_list<unsigned long> lstKeysyms)
     {
-        for (unsigned long nKeysym : lstKeysyms)
-            ASSERT_TRUE(m_pServer->PressKey(nKeysym, 20));
-        for (auto it = std::rbegin(lstKeysyms); it != std::rend(lstKeysyms); ++it)
-            ASSERT_TRUE(m_pServer->ReleaseKey(*it, 20));
-        RunEventLoop(150);
+        ASSERT_TRUE(PressChord(lstKeysyms));
     }
 
     bool WaitUntilShown() const

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,25 @@ void RunEventLoop(int nMs)
     QEventLoop Loop;
     QTimer::singleShot(nMs, &Loop, &QEventLoop::quit);
     Loop.exec();
+}
+
+bool FocusWindow(QWidget* pWindow, int nTimeoutMs)
+{
+    g_pServer->FocusWindow(pWindow->winId());
+    pWindow->activateWindow();
+    return QTest::qWaitFor([pWindow] { return pWindow->isActiveWindow(); }, nTimeoutMs);
+}
+
+bool PressChord(std::initializer_list<unsigned long> lstKeysyms)
+{
+    for (unsigned long nKeysym : lstKeysyms)
+        if (!g_pServer->PressKey(nKeysym, 20))
+            return false;
+    for (auto it = std::rbegin(lstKeysyms); it != std::rend(lstKeysyms); ++it)
+        if (!g_pServer->ReleaseKey(*it, 20))
+            return false;
+    RunEventLoop(150);
+    return true;
 }
 } // namespace quenbar::test
 
