@@ -402,6 +402,21 @@ TEST(FileBoxSetupTest, ExportExtensionFollowsTheChosenFileType)
     }
 }
 
+// The names a file box shows as choosable, sorted.
+QStringList ShownFileNames(const QListView* pView)
+{
+    QStringList lstNames;
+    const QModelIndex Root = pView->rootIndex();
+    for (int i = 0; i < pView->model()->rowCount(Root); ++i)
+    {
+        const QModelIndex Index = pView->model()->index(i, 0, Root);
+        if ((pView->model()->flags(Index) & Qt::ItemIsEnabled) != 0)
+            lstNames.append(Index.data().toString());
+    }
+    lstNames.sort();
+    return lstNames;
+}
+
 TEST(FileBoxSetupTest, AllFilesShowsNamesWithoutADot)
 {
     QTemporaryDir Dir;
@@ -416,19 +431,7 @@ TEST(FileBoxSetupTest, AllFilesShowsNamesWithoutADot)
     Dialog.show();
     auto* pView = Dialog.findChild<QListView*>(QStringLiteral("listView"));
     ASSERT_NE(pView, nullptr);
-    const auto Shown = [pView]
-    {
-        QStringList lstNames;
-        const QModelIndex Root = pView->rootIndex();
-        for (int i = 0; i < pView->model()->rowCount(Root); ++i)
-        {
-            const QModelIndex Index = pView->model()->index(i, 0, Root);
-            if ((pView->model()->flags(Index) & Qt::ItemIsEnabled) != 0)
-                lstNames.append(Index.data().toString());
-        }
-        lstNames.sort();
-        return lstNames;
-    };
+    const auto Shown = [pView] { return ShownFileNames(pView); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shown() == QStringList{"scales.msf"}; }, 5000))
         << Shown().join(QLatin1Char(',')).toStdString();
     Dialog.selectNameFilter(Dialog.nameFilters().last());
@@ -457,19 +460,7 @@ TEST(FileBoxSetupTest, SupportedFilesAreEveryKindAddScaleReads)
     Dialog.show();
     auto* pView = Dialog.findChild<QListView*>(QStringLiteral("listView"));
     ASSERT_NE(pView, nullptr);
-    const auto Shown = [pView]
-    {
-        QStringList lstNames;
-        const QModelIndex Root = pView->rootIndex();
-        for (int i = 0; i < pView->model()->rowCount(Root); ++i)
-        {
-            const QModelIndex Index = pView->model()->index(i, 0, Root);
-            if ((pView->model()->flags(Index) & Qt::ItemIsEnabled) != 0)
-                lstNames.append(Index.data().toString());
-        }
-        lstNames.sort();
-        return lstNames;
-    };
+    const auto Shown = [pView] { return ShownFileNames(pView); };
     const QStringList lstExpected{"D.SCL", "E.TUN", "a.tun", "b.tun.bak", "c.scl"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shown() == lstExpected; }, 5000))
         << Shown().join(QLatin1Char(',')).toStdString();
