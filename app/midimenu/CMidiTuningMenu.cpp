@@ -186,6 +186,8 @@ void CMidiTuningMenu::AddMessageKinds()
 
 void CMidiTuningMenu::FillPorts(const std::vector<midi::CMidiPortInfo>& vPorts)
 {
+    // clear() deletes the menu's actions but not the group that held the kinds.
+    qDeleteAll(m_pPortMenu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     m_pPortMenu->clear();
     // The kind of message is chosen beside the port, and kept for the next send.
     AddMessageKinds();

@@ -2,6 +2,7 @@
 // Live sending is tested with a real JACK server in tests/e2e_jack.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QTest>
 
@@ -80,6 +81,8 @@ TEST_F(MidiTuningMenuTest, PortSubmenuListsThePortsOrSaysThereAreNone)
         lstPorts << pAction->text();
     EXPECT_EQ(lstPorts, (QStringList{QStringLiteral("synth:midi_in (JACK)"),
                                      QStringLiteral("USB MIDI 1 (ALSA)")}));
+    // Opening the submenu again and again keeps one group of message kinds.
+    EXPECT_EQ(Menu.m_pPortMenu->findChildren<QActionGroup*>().size(), 1);
 }
 
 // The kind of message is chosen beside the ports, one at a time, and kept:
