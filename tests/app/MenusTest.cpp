@@ -25,10 +25,15 @@ namespace
 class CMenuLines : public QMenu
 {
 public:
-    static QString LineOf(QMenu* pMenu, QAction* pAction)
+    static QString LineOf(const QMenu* pMenu, const QAction* pAction)
     {
+        // The menu's own protected option maker, called through a pointer to
+        // QMenu's member: the menu is a plain QMenu, so it may not be cast to
+        // this class.
+        void (QMenu::*pfnInit)(QStyleOptionMenuItem*, const QAction*) const =
+            &CMenuLines::initStyleOption;
         QStyleOptionMenuItem Option;
-        static_cast<CMenuLines*>(pMenu)->initStyleOption(&Option, pAction);
+        (pMenu->*pfnInit)(&Option, pAction);
         return Option.text;
     }
 };
