@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "CEditorFixture.h"
+#include "MnemonicOf.h"
 #include "app/common/CCommandActions.h"
 #include "app/common/CKeysBox.h"
 #include "app/scalewindow/CScaleWindow.h"
@@ -37,22 +38,6 @@ public:
         return Option.text;
     }
 };
-
-QChar MnemonicOf(const QString& strText)
-{
-    for (qsizetype i = 0; i + 1 < strText.size(); ++i)
-    {
-        if (strText[i] != QLatin1Char('&'))
-            continue;
-        if (strText[i + 1] == QLatin1Char('&'))
-        {
-            ++i;
-            continue;
-        }
-        return strText[i + 1].toLower();
-    }
-    return QChar();
-}
 
 // Each entry has an underlined letter, and no two share one.
 ::testing::AssertionResult LettersUnique(const QList<QAction*>& lstActions)

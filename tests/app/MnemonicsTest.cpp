@@ -13,29 +13,13 @@
 #include <QTest>
 
 #include "CEditorFixture.h"
+#include "MnemonicOf.h"
 #include "app/scalewindow/CScaleWindow.h"
 
 namespace quenbar::test
 {
 namespace
 {
-// The letter after a single '&', lower case; 0 when there is none.
-QChar MnemonicOf(const QString& strText)
-{
-    for (qsizetype i = 0; i + 1 < strText.size(); ++i)
-    {
-        if (strText[i] != QLatin1Char('&'))
-            continue;
-        if (strText[i + 1] == QLatin1Char('&'))
-        {
-            ++i;
-            continue;
-        }
-        return strText[i + 1].toLower();
-    }
-    return QChar();
-}
-
 ::testing::AssertionResult NoLetterTwice(const std::vector<QString>& vTexts)
 {
     std::map<QChar, QString> mapSeen;
