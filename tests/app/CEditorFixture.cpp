@@ -10,9 +10,13 @@
 #include <iterator>
 #include <sstream>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 namespace quenbar::test
 {
@@ -145,5 +149,29 @@ void CEditorFixture::PressKey(Qt::Key eKey, Qt::KeyboardModifiers Modifiers)
         ++i;
     }
     return ::testing::AssertionSuccess();
+}
+
+bool CEditorFixture::ChooseFromContextMenu(Qt::Key eLetter)
+{
+    // The menu runs an event loop of its own, so the letter is typed from a
+    // timer that waits for the menu to show.
+    bool bMenuSeen = false;
+    QTimer Timer;
+    Timer.setInterval(10);
+    QObject::connect(&Timer, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                         if (pMenu == nullptr || bMenuSeen)
+                             return;
+                         bMenuSeen = true;
+                         QTest::keyClick(pMenu, eLetter);
+                     });
+    Timer.start();
+    const QPoint Pos = List()->viewport()->rect().bottomRight() - QPoint(5, 5);
+    QContextMenuEvent Event(QContextMenuEvent::Mouse, Pos, List()->viewport()->mapToGlobal(Pos));
+    QApplication::sendEvent(List()->viewport(), &Event);
+    Timer.stop();
+    return bMenuSeen;
 }
 } // namespace quenbar::test

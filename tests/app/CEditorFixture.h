@@ -59,6 +59,9 @@ protected:
     CScaleListBox* List() const { return m_pDialog->m_list; }
     /// Sends a key to the list as a user presses it.
     void PressKey(Qt::Key eKey, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
+    /// Right-clicks the list and, once the context menu is open, types the
+    /// entry's letter in it. False when no menu opened.
+    bool ChooseFromContextMenu(Qt::Key eLetter);
     /// The list box keeps its lines in step with the collection.
     ::testing::AssertionResult ListMatchesCollection() const;
 

@@ -275,24 +275,7 @@ TEST_F(MainWindowTest, ContextMenuEntryOpensTheAboutBox)
     SetScales({"A", "B", "C", "D"}, 1);
     m_pDialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
-    bool bMenuSeen = false;
-    QTimer Timer;
-    Timer.setInterval(10);
-    QObject::connect(&Timer, &QTimer::timeout,
-                     [&]
-                     {
-                         auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                         if (pMenu == nullptr || bMenuSeen)
-                             return;
-                         bMenuSeen = true;
-                         QTest::keyClick(pMenu, Qt::Key_O);
-                     });
-    Timer.start();
-    const QPoint Pos = List()->viewport()->rect().bottomRight() - QPoint(5, 5);
-    QContextMenuEvent Event(QContextMenuEvent::Mouse, Pos, List()->viewport()->mapToGlobal(Pos));
-    QApplication::sendEvent(List()->viewport(), &Event);
-    Timer.stop();
-    EXPECT_TRUE(bMenuSeen);
+    EXPECT_TRUE(ChooseFromContextMenu(Qt::Key_O));
     EXPECT_EQ(m_Prompts.CallsOf(EPrompt::About).size(), 1u);
     EXPECT_EQ(Lines(), (QStringList{"ALL\tA", "ALL\tB", "ALL\tC", "ALL\tD"}));
     EXPECT_EQ(Selected(), 1);

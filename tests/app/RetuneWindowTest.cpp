@@ -164,25 +164,7 @@ protected:
     // window once it has listed the ports.
     CRetuneWindow* OpenThroughMenu()
     {
-        bool bMenuSeen = false;
-        QTimer Timer;
-        Timer.setInterval(10);
-        QObject::connect(&Timer, &QTimer::timeout,
-                         [&]
-                         {
-                             auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                             if (pMenu == nullptr || bMenuSeen)
-                                 return;
-                             bMenuSeen = true;
-                             QTest::keyClick(pMenu, Qt::Key_T);
-                         });
-        Timer.start();
-        const QPoint Pos = List()->viewport()->rect().bottomRight() - QPoint(5, 5);
-        QContextMenuEvent Event(QContextMenuEvent::Mouse, Pos,
-                                List()->viewport()->mapToGlobal(Pos));
-        QApplication::sendEvent(List()->viewport(), &Event);
-        Timer.stop();
-        EXPECT_TRUE(bMenuSeen);
+        EXPECT_TRUE(ChooseFromContextMenu(Qt::Key_T));
         auto* pWindow = m_pDialog->findChild<CRetuneWindow*>();
         if (pWindow == nullptr)
             return nullptr;
