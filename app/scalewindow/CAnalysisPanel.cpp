@@ -181,6 +181,20 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     setObjectName(QStringLiteral("analysisPanel"));
     m_Pool.setMaxThreadCount(1);
 
+    MakeChoices();
+    MakeTables();
+    PlaceInScrollArea(MakeParts());
+    ConnectCopyButtons();
+    connect(m_pCompare, &QComboBox::activated, this, &CAnalysisPanel::Analyse);
+    connect(m_pTolerance, &QDoubleSpinBox::valueChanged, this, &CAnalysisPanel::Analyse);
+    connect(&Window, &CScaleWindow::DatasetShown, this, &CAnalysisPanel::Refresh);
+
+    Window.m_pTabs->addTab(this, QStringLiteral("&Analysis"));
+    Refresh();
+}
+
+void CAnalysisPanel::MakeChoices()
+{
     m_pSummary = new QLabel(this);
     m_pSummary->setObjectName(QStringLiteral("analysisSummary"));
     m_pSummary->setWordWrap(true);
@@ -190,8 +204,6 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     m_pCompare->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pCompare->setMinimumContentsLength(12);
     m_pCompare->setToolTip(QStringLiteral("Another scale of the list, compared degree by degree"));
-    auto* pCompareLabel = new QLabel(QStringLiteral("Compare &with:"), this);
-    pCompareLabel->setBuddy(m_pCompare);
     m_pTolerance = new QDoubleSpinBox(this);
     m_pTolerance->setObjectName(QStringLiteral("toleranceBox"));
     m_pTolerance->setRange(0.1, 50.0);
@@ -201,54 +213,10 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     m_pTolerance->setSuffix(QStringLiteral(" cents"));
     m_pTolerance->setToolTip(
         QStringLiteral("How far a tempered interval may lie from the simple ratio named for it"));
-    auto* pToleranceLabel = new QLabel(QStringLiteral("Simple ratios wi&thin:"), this);
-    pToleranceLabel->setBuddy(m_pTolerance);
+}
 
-    // A part of the page: its title (leading to the table), the choices
-    // that change it and a Copy button in one row, a line of summary where
-    // there is one, then the table or picture. Titles and summaries wrap.
-    const auto MakePart = [this](QLabel* pTitle, QWidget* pContent, QLayout* pChoices,
-                                 QLabel* pSummary, QPushButton*& pCopy)
-    {
-        auto* pPart = new QWidget(this);
-        QFont Bold = pTitle->font();
-        Bold.setBold(true);
-        pTitle->setFont(Bold);
-        pTitle->setWordWrap(true);
-        pCopy = new QPushButton(QStringLiteral("Copy"), pPart);
-        pCopy->setAutoDefault(false);
-        pCopy->setToolTip(QStringLiteral("Copy the whole table as tab-separated text"));
-        auto* pHead = new QHBoxLayout;
-        pHead->addWidget(pTitle, pChoices == nullptr ? 1 : 0);
-        if (pChoices != nullptr)
-            pHead->addLayout(pChoices, 1);
-        pHead->addWidget(pCopy);
-        auto* pLayout = new QVBoxLayout(pPart);
-        pLayout->setContentsMargins(0, 0, 0, 0);
-        pLayout->addLayout(pHead);
-        if (pSummary != nullptr)
-        {
-            pSummary->setWordWrap(true);
-            pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            pLayout->addWidget(pSummary);
-        }
-        pLayout->addWidget(pContent, 1);
-        return pPart;
-    };
-    const auto Title = [this](const QString& strText, QWidget* pBuddy)
-    {
-        auto* pTitle = new QLabel(strText, this);
-        pTitle->setBuddy(pBuddy);
-        return pTitle;
-    };
-    auto* pToleranceRow = new QHBoxLayout;
-    pToleranceRow->addSpacing(12);
-    pToleranceRow->addWidget(pToleranceLabel);
-    pToleranceRow->addWidget(m_pTolerance);
-    pToleranceRow->addStretch(1);
-    auto* pCompareRow = new QHBoxLayout;
-    pCompareRow->addWidget(m_pCompare, 1);
-
+void CAnalysisPanel::MakeTables()
+{
     m_pMatrix = new CTextTableView(this);
     m_pMatrix->setObjectName(QStringLiteral("intervalMatrix"));
     m_pMatrix->setAccessibleName(QStringLiteral("Interval matrix"));
@@ -263,7 +231,55 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     m_pComparison = new CTextTableView(this);
     m_pComparison->setObjectName(QStringLiteral("comparisonTable"));
     m_pComparison->setAccessibleName(QStringLiteral("Degree by degree"));
+}
 
+// A part of the page: its title (leading to the table), the choices that
+// change it and a Copy button in one row, a line of summary where there is
+// one, then the table or picture. Titles and summaries wrap.
+QWidget* CAnalysisPanel::MakePart(QLabel* pTitle, QWidget* pContent, QLayout* pChoices,
+                                  QLabel* pSummary, QPushButton*& pCopy)
+{
+    auto* pPart = new QWidget(this);
+    QFont Bold = pTitle->font();
+    Bold.setBold(true);
+    pTitle->setFont(Bold);
+    pTitle->setWordWrap(true);
+    pCopy = new QPushButton(QStringLiteral("Copy"), pPart);
+    pCopy->setAutoDefault(false);
+    pCopy->setToolTip(QStringLiteral("Copy the whole table as tab-separated text"));
+    auto* pHead = new QHBoxLayout;
+    pHead->addWidget(pTitle, pChoices == nullptr ? 1 : 0);
+    if (pChoices != nullptr)
+        pHead->addLayout(pChoices, 1);
+    pHead->addWidget(pCopy);
+    auto* pLayout = new QVBoxLayout(pPart);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addLayout(pHead);
+    if (pSummary != nullptr)
+    {
+        pSummary->setWordWrap(true);
+        pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        pLayout->addWidget(pSummary);
+    }
+    pLayout->addWidget(pContent, 1);
+    return pPart;
+}
+
+// The matrix over the modes on the left, the lattice over the comparison on
+// the right.
+QSplitter* CAnalysisPanel::MakeParts()
+{
+    const auto Title = [this](const QString& strText, QWidget* pBuddy)
+    {
+        auto* pTitle = new QLabel(strText, this);
+        pTitle->setBuddy(pBuddy);
+        return pTitle;
+    };
+    auto* pToleranceRow = new QHBoxLayout;
+    pToleranceRow->addSpacing(12);
+    pToleranceRow->addWidget(Title(QStringLiteral("Simple ratios wi&thin:"), m_pTolerance));
+    pToleranceRow->addWidget(m_pTolerance);
+    pToleranceRow->addStretch(1);
     auto* pLeft = new QSplitter(Qt::Vertical, this);
     QLabel* pMatrixTitle = Title(QStringLiteral("Interval mat&rix"), m_pMatrix);
     pMatrixTitle->setToolTip(QStringLiteral("A row for each degree, a column for each number of "
@@ -271,15 +287,19 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     pLeft->addWidget(MakePart(pMatrixTitle, m_pMatrix, pToleranceRow, nullptr, m_pCopyMatrix));
     pLeft->addWidget(MakePart(Title(QStringLiteral("M&odes"), m_pModes), m_pModes, nullptr,
                               m_pModesSummary, m_pCopyModes));
+
     auto* pRight = new QSplitter(Qt::Vertical, this);
     pRight->addWidget(MakePart(Title(QStringLiteral("Lattice of 3, 5 and 7"), nullptr), m_pLattice,
                                nullptr, nullptr, m_pCopyLattice));
     // The scale compared degree by degree: the choice of the other scale is
     // the part's title.
-    pRight->addWidget(MakePart(pCompareLabel, m_pComparison, pCompareRow, m_pComparisonSummary,
-                               m_pCopyComparison));
+    auto* pCompareRow = new QHBoxLayout;
+    pCompareRow->addWidget(m_pCompare, 1);
+    pRight->addWidget(MakePart(Title(QStringLiteral("Compare &with:"), m_pCompare), m_pComparison,
+                               pCompareRow, m_pComparisonSummary, m_pCopyComparison));
     pRight->setStretchFactor(0, 3);
     pRight->setStretchFactor(1, 2);
+
     auto* pSplitter = new QSplitter(Qt::Horizontal, this);
     pSplitter->addWidget(pLeft);
     pSplitter->addWidget(pRight);
@@ -291,13 +311,17 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     pLeft->setSizes({1, 1});
     pRight->setSizes({5, 4});
     pSplitter->setSizes({3, 2});
+    return pSplitter;
+}
 
-    // In a window smaller than the page needs, the page scrolls: it never
-    // makes the window larger than the keys beside it do.
+// In a window smaller than the page needs, the page scrolls: it never makes
+// the window larger than the keys beside it do.
+void CAnalysisPanel::PlaceInScrollArea(QSplitter* pParts)
+{
     auto* pContent = new QWidget;
     auto* pContentLayout = new QVBoxLayout(pContent);
     pContentLayout->addWidget(m_pSummary);
-    pContentLayout->addWidget(pSplitter, 1);
+    pContentLayout->addWidget(pParts, 1);
     auto* pScroll = new QScrollArea(this);
     pScroll->setObjectName(QStringLiteral("analysisScroll"));
     pScroll->setFrameShape(QFrame::NoFrame);
@@ -306,34 +330,31 @@ CAnalysisPanel::CAnalysisPanel(CScaleWindow& Window, const std::list<CScaleDatas
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(pScroll);
+}
 
+void CAnalysisPanel::ConnectCopyButtons()
+{
     m_pCopyLattice->setToolTip(
         QStringLiteral("Copy each degree's place and the lines between them as "
                        "tab-separated text"));
-    for (CTextTableView* pTable : {m_pMatrix, m_pModes, m_pComparison})
+    const auto CopyOnClick = [this](QPushButton* pCopy, CTextTableView* pTable)
     {
-        QPushButton* pCopy = pTable == m_pMatrix  ? m_pCopyMatrix
-                             : pTable == m_pModes ? m_pCopyModes
-                                                  : m_pCopyComparison;
         connect(pCopy, &QPushButton::clicked, this,
                 [pTable]
                 {
                     if (QClipboard* pClipboard = QGuiApplication::clipboard())
                         pClipboard->setText(pTable->ToText());
                 });
-    }
+    };
+    CopyOnClick(m_pCopyMatrix, m_pMatrix);
+    CopyOnClick(m_pCopyModes, m_pModes);
+    CopyOnClick(m_pCopyComparison, m_pComparison);
     connect(m_pCopyLattice, &QPushButton::clicked, this,
             [this]
             {
                 if (QClipboard* pClipboard = QGuiApplication::clipboard())
                     pClipboard->setText(Text(m_pLattice->Lattice().ToText()));
             });
-    connect(m_pCompare, &QComboBox::activated, this, &CAnalysisPanel::Analyse);
-    connect(m_pTolerance, &QDoubleSpinBox::valueChanged, this, &CAnalysisPanel::Analyse);
-    connect(&Window, &CScaleWindow::DatasetShown, this, &CAnalysisPanel::Refresh);
-
-    Window.m_pTabs->addTab(this, QStringLiteral("&Analysis"));
-    Refresh();
 }
 
 CAnalysisPanel::~CAnalysisPanel()

@@ -19,7 +19,9 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLayout;
 class QPushButton;
+class QSplitter;
 
 namespace quenbar
 {
@@ -70,6 +72,16 @@ private:
     class CRequest;
     class CResult;
 
+    /// The scale to compare with and the tolerance of simple ratios.
+    void MakeChoices();
+    /// The tables and the lattice, empty until the first analysis.
+    void MakeTables();
+    QWidget* MakePart(QLabel* pTitle, QWidget* pContent, QLayout* pChoices, QLabel* pSummary,
+                      QPushButton*& pCopy);
+    /// The four parts, each with its title and Copy button, in splitters.
+    QSplitter* MakeParts();
+    void PlaceInScrollArea(QSplitter* pParts);
+    void ConnectCopyButtons();
     void FillCompareBox();
     void Analyse();
     void Start(std::unique_ptr<CRequest> pRequest);

@@ -44,6 +44,91 @@ QString NoteText(int nKey)
     return QStringLiteral("%1 (%2)").arg(nKey).arg(QString::fromStdString(NoteName(nKey)));
 }
 
+QString FrequencyText(double dFreq)
+{
+    return QLocale::c().toString(dFreq, 'g', 10);
+}
+
+// The line over the table: how many degrees in what period, and where
+// degree 0 sounds.
+QString SummaryText(const CScaleShape& Shape)
+{
+    const int nCount = Shape.GetDegreeCount();
+    if (Shape.IsPeriodic() && nCount > 0)
+    {
+        const CInterval& Period = Shape.m_Scale.GetPeriod();
+        return QStringLiteral("%1 degrees in a period of %2 (%3 cents); degree 0 "
+                              "on key %4 at %5 Hz.")
+            .arg(nCount)
+            .arg(QString::fromStdString(Period.ToText()))
+            .arg(CentsText(Period.m_dCents))
+            .arg(NoteText(Shape.m_Placement.m_nBaseKey))
+            .arg(FrequencyText(Shape.m_Placement.m_dBaseFreq));
+    }
+    return QStringLiteral("The keys repeat by no period: 128 keys, degree 0 on "
+                          "key %1 at %2 Hz.")
+        .arg(NoteText(Shape.m_Placement.m_nBaseKey))
+        .arg(FrequencyText(Shape.m_Placement.m_dBaseFreq));
+}
+
+// A row for degree 0 (1/1, not editable) and for each degree up to the
+// period.
+void FillDegreeTable(QTableWidget& Table, const CScaleShape& Shape)
+{
+    const int nCount = Shape.GetDegreeCount();
+    Table.setRowCount(nCount + 1);
+    double dPreviousCents = 0.0;
+    for (int nRow = 0; nRow <= nCount; ++nRow)
+    {
+        const CInterval Degree = nRow == 0
+                                     ? CInterval::FromRatio(1, 1)
+                                     : Shape.m_Scale.m_vDegrees[static_cast<std::size_t>(nRow - 1)];
+        QString strDegree = QString::number(nRow);
+        if (nRow == nCount && Shape.IsPeriodic())
+            strDegree += QStringLiteral(" (period)");
+        auto* pDegree = new QTableWidgetItem(strDegree);
+        pDegree->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        auto* pInterval = new QTableWidgetItem(QString::fromStdString(Degree.ToText()));
+        pInterval->setFlags(nRow == 0
+                                ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        auto* pCents = new QTableWidgetItem(CentsText(Degree.m_dCents));
+        pCents->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        pCents->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A degree below the one before it may be meant (a scale written out
+        // of order), so it is taken, but shown.
+        if (nRow >= 2 && Degree.m_dCents < dPreviousCents)
+        {
+            const QString strWhy = QStringLiteral("Lies below degree %1").arg(nRow - 1);
+            pDegree->setText(strDegree + QStringLiteral(" (below %1)").arg(nRow - 1));
+            for (QTableWidgetItem* pItem : {pDegree, pInterval, pCents})
+            {
+                pItem->setForeground(OUT_OF_ORDER_COLOR);
+                pItem->setToolTip(strWhy);
+            }
+        }
+        dPreviousCents = Degree.m_dCents;
+        Table.setItem(nRow, CDegreeEditor::COL_DEGREE, pDegree);
+        Table.setItem(nRow, CDegreeEditor::COL_INTERVAL, pInterval);
+        Table.setItem(nRow, CDegreeEditor::COL_CENTS, pCents);
+    }
+    Table.resizeColumnToContents(CDegreeEditor::COL_DEGREE);
+    Table.resizeColumnToContents(CDegreeEditor::COL_CENTS);
+}
+
+// The recipe's lines when the dataset holds one that still describes its
+// keys; nothing when the keys were changed since.
+std::optional<QString> RecipeText(const CScaleDataset& Dataset)
+{
+    const std::optional<CScaleRecipe> optRecipe = CScaleRecipe::ReadFrom(Dataset);
+    if (!optRecipe || !optRecipe->Describes(Dataset))
+        return std::nullopt;
+    QStringList lstLines;
+    for (const std::string& strLine : optRecipe->ToLines())
+        lstLines.append(DecodeFileText(strLine));
+    return lstLines.join(QLatin1Char('\n'));
+}
+
 // The dataset with the keys a recipe makes, everything else kept: name,
 // channels, descriptive fields and other programs' lines; the recipe lines
 // become the edited recipe's.
@@ -166,77 +251,16 @@ void CDegreeEditor::ShowScale()
         return;
     }
     const CScaleShape Shape = CScaleShape::FromDataset(*pDataset);
-    const int nCount = Shape.GetDegreeCount();
-    if (Shape.IsPeriodic() && nCount > 0)
-    {
-        const CInterval& Period = Shape.m_Scale.GetPeriod();
-        m_pSummary->setText(
-            QStringLiteral("%1 degrees in a period of %2 (%3 cents); degree 0 "
-                           "on key %4 at %5 Hz.")
-                .arg(nCount)
-                .arg(QString::fromStdString(Period.ToText()))
-                .arg(CentsText(Period.m_dCents))
-                .arg(NoteText(Shape.m_Placement.m_nBaseKey))
-                .arg(QLocale::c().toString(Shape.m_Placement.m_dBaseFreq, 'g', 10)));
-    }
-    else
-    {
-        m_pSummary->setText(
-            QStringLiteral("The keys repeat by no period: 128 keys, degree 0 on "
-                           "key %1 at %2 Hz.")
-                .arg(NoteText(Shape.m_Placement.m_nBaseKey))
-                .arg(QLocale::c().toString(Shape.m_Placement.m_dBaseFreq, 'g', 10)));
-    }
-    m_pTable->setRowCount(nCount + 1);
-    double dPreviousCents = 0.0;
-    for (int nRow = 0; nRow <= nCount; ++nRow)
-    {
-        const CInterval Degree = nRow == 0
-                                     ? CInterval::FromRatio(1, 1)
-                                     : Shape.m_Scale.m_vDegrees[static_cast<std::size_t>(nRow - 1)];
-        QString strDegree = QString::number(nRow);
-        if (nRow == nCount && Shape.IsPeriodic())
-            strDegree += QStringLiteral(" (period)");
-        auto* pDegree = new QTableWidgetItem(strDegree);
-        pDegree->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        auto* pInterval = new QTableWidgetItem(QString::fromStdString(Degree.ToText()));
-        pInterval->setFlags(nRow == 0
-                                ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        auto* pCents = new QTableWidgetItem(CentsText(Degree.m_dCents));
-        pCents->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        pCents->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // A degree below the one before it may be meant (a scale written out
-        // of order), so it is taken, but shown.
-        if (nRow >= 2 && Degree.m_dCents < dPreviousCents)
-        {
-            const QString strWhy = QStringLiteral("Lies below degree %1").arg(nRow - 1);
-            pDegree->setText(strDegree + QStringLiteral(" (below %1)").arg(nRow - 1));
-            for (QTableWidgetItem* pItem : {pDegree, pInterval, pCents})
-            {
-                pItem->setForeground(OUT_OF_ORDER_COLOR);
-                pItem->setToolTip(strWhy);
-            }
-        }
-        dPreviousCents = Degree.m_dCents;
-        m_pTable->setItem(nRow, COL_DEGREE, pDegree);
-        m_pTable->setItem(nRow, COL_INTERVAL, pInterval);
-        m_pTable->setItem(nRow, COL_CENTS, pCents);
-    }
-    m_pTable->resizeColumnToContents(COL_DEGREE);
-    m_pTable->resizeColumnToContents(COL_CENTS);
+    m_pSummary->setText(SummaryText(Shape));
+    FillDegreeTable(*m_pTable, Shape);
     if (nCurrentRow >= 0)
-        m_pTable->setCurrentCell(std::min(nCurrentRow, nCount), COL_INTERVAL);
+        m_pTable->setCurrentCell(std::min(nCurrentRow, Shape.GetDegreeCount()), COL_INTERVAL);
     m_pBaseKey->setValue(Shape.m_Placement.m_nBaseKey);
-    m_pBaseFreq->setText(QLocale::c().toString(Shape.m_Placement.m_dBaseFreq, 'g', 10));
+    m_pBaseFreq->setText(FrequencyText(Shape.m_Placement.m_dBaseFreq));
 
-    const std::optional<CScaleRecipe> optRecipe = CScaleRecipe::ReadFrom(*pDataset);
-    if (optRecipe && optRecipe->Describes(*pDataset))
+    if (const std::optional<QString> optRecipe = RecipeText(*pDataset))
     {
-        QStringList lstLines;
-        for (const std::string& strLine : optRecipe->ToLines())
-            lstLines.append(DecodeFileText(strLine));
-        m_pRecipe->setPlainText(lstLines.join(QLatin1Char('\n')));
+        m_pRecipe->setPlainText(*optRecipe);
         m_pRecipeBox->show();
     }
     else

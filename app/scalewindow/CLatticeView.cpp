@@ -69,6 +69,12 @@ public:
     std::map<int, std::size_t> m_mapNodeOfDegree;
     /// The key: colours of the steps and the primes used.
     QRectF m_KeyArea;
+
+    /// A node for each place of the lattice, with the degrees that stand there.
+    void GatherDegrees(const CScaleLattice& Lattice);
+    /// Sizes each node's box to its lines and spaces the places so that all
+    /// the boxes fit into Area.
+    void FitInto(const QRectF& Area, const QFontMetrics& Metrics);
 };
 
 CLatticeView::CLatticeView(QWidget* pParent) : QWidget(pParent)
@@ -129,13 +135,21 @@ CLatticeView::CLayout CLatticeView::MakeLayout() const
     Layout.m_KeyArea = QRectF(dMargin, dMargin / 2, width() - 2 * dMargin, dLine * 2.4);
     if (m_Lattice.m_vPoints.empty())
         return Layout;
+    Layout.GatherDegrees(m_Lattice);
+    const QRectF Area(dMargin, Layout.m_KeyArea.bottom() + dLine * 0.5, width() - 2 * dMargin,
+                      height() - Layout.m_KeyArea.bottom() - dLine * 0.5 - dMargin / 2);
+    Layout.FitInto(Area, Metrics);
+    return Layout;
+}
 
+void CLatticeView::CLayout::GatherDegrees(const CScaleLattice& Lattice)
+{
     // One box for the degrees at one place with the same primes above 7.
     using CKey = std::tuple<int, int, int, std::vector<std::pair<std::int64_t, int>>>;
     std::map<CKey, std::size_t> mapNodes;
     // How many boxes stand beside each place of 3, 5 and 7.
     std::map<std::tuple<int, int, int>, int> mapBeside;
-    for (const CLatticePoint& Point : m_Lattice.m_vPoints)
+    for (const CLatticePoint& Point : Lattice.m_vPoints)
     {
         std::vector<std::pair<std::int64_t, int>> vBeyond;
         for (const auto& Factor : Point.m_vFactors)
@@ -148,7 +162,7 @@ CLatticeView::CLayout CLatticeView::MakeLayout() const
         auto itNode = mapNodes.find(Key);
         if (itNode == mapNodes.end())
         {
-            CLayout::CNode Node;
+            CNode Node;
             Node.m_Place = AXIS_STEPS[0] * an[0] + AXIS_STEPS[1] * an[1] + AXIS_STEPS[2] * an[2];
             Node.m_bBeyondSeven = !vBeyond.empty();
             if (Node.m_bBeyondSeven)
@@ -156,26 +170,29 @@ CLatticeView::CLayout CLatticeView::MakeLayout() const
                 const int nBeside = ++mapBeside[std::make_tuple(an[0], an[1], an[2])];
                 Node.m_Place += QPointF(0.0, BESIDE_STEP * nBeside);
             }
-            itNode = mapNodes.emplace(Key, Layout.m_vNodes.size()).first;
-            Layout.m_vNodes.push_back(std::move(Node));
+            itNode = mapNodes.emplace(Key, m_vNodes.size()).first;
+            m_vNodes.push_back(std::move(Node));
         }
-        CLayout::CNode& Node = Layout.m_vNodes[itNode->second];
+        CNode& Node = m_vNodes[itNode->second];
         Node.m_lstLines << QStringLiteral("%1: %2")
                                .arg(Point.m_nDegree)
                                .arg(QString::fromStdString(Point.m_Ratio.ToText()));
         Node.m_vnDegrees.push_back(Point.m_nDegree);
-        Layout.m_mapNodeOfDegree[Point.m_nDegree] = itNode->second;
+        m_mapNodeOfDegree[Point.m_nDegree] = itNode->second;
     }
+}
 
-    // The boxes' sizes, and the spacing that fits the places into what is
-    // left under the key.
+void CLatticeView::CLayout::FitInto(const QRectF& Area, const QFontMetrics& Metrics)
+{
+    const double dLine = Metrics.height();
+    // The largest box and the bounds of the places.
     double dBoxWidth = 0.0;
     double dBoxHeight = 0.0;
     double dLeft = std::numeric_limits<double>::max();
     double dRight = std::numeric_limits<double>::lowest();
     double dTop = dLeft;
     double dBottom = dRight;
-    for (CLayout::CNode& Node : Layout.m_vNodes)
+    for (CNode& Node : m_vNodes)
     {
         double dWidth = 0.0;
         for (const QString& strLine : Node.m_lstLines)
@@ -190,8 +207,6 @@ CLatticeView::CLayout CLatticeView::MakeLayout() const
         dBottom = std::max(dBottom, Node.m_Place.y());
     }
     const QRectF Bounds(QPointF(dLeft, dTop), QPointF(dRight, dBottom));
-    const QRectF Area(dMargin, Layout.m_KeyArea.bottom() + dLine * 0.5, width() - 2 * dMargin,
-                      height() - Layout.m_KeyArea.bottom() - dLine * 0.5 - dMargin / 2);
     const double dMost = Metrics.averageCharWidth() * 16.0;
     double dSpacing = dMost;
     if (Bounds.width() > 0)
@@ -201,9 +216,8 @@ CLatticeView::CLayout CLatticeView::MakeLayout() const
     // Crowded rather than nothing in a window too small for the lattice.
     dSpacing = std::max(dSpacing, dLine);
     const QPointF Centre = Area.center() - Bounds.center() * dSpacing;
-    for (CLayout::CNode& Node : Layout.m_vNodes)
+    for (CNode& Node : m_vNodes)
         Node.m_Box.moveCenter(Centre + Node.m_Place * dSpacing);
-    return Layout;
 }
 
 QRectF CLatticeView::DegreeBox(int nDegree) const

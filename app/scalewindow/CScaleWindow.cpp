@@ -52,6 +52,19 @@ CScaleWindow::CScaleWindow(CEditorSession& Session, QWidget* pParent)
     setModal(false);
     setSizeGripEnabled(true);
 
+    QSplitter* pRight = MakeKeysPage();
+    MakeButtons();
+    LayOutWindow();
+    SetFirstSize(pRight);
+
+    MakeMenuBar();
+    ShowDataset(nullptr);
+    connect(&Session, &CEditorSession::ListChanged, this, &CScaleWindow::Follow);
+    connect(&Session, &CEditorSession::SelectionChanged, this, &CScaleWindow::Follow);
+}
+
+QSplitter* CScaleWindow::MakeKeysPage()
+{
     m_pDescription = new QTextBrowser(this);
     m_pDescription->setObjectName(QStringLiteral("scaleDescription"));
     m_pDescription->setOpenLinks(false);
@@ -83,7 +96,11 @@ CScaleWindow::CScaleWindow(CEditorSession& Session, QWidget* pParent)
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
     m_pSplitter->setChildrenCollapsible(false);
+    return pRight;
+}
 
+void CScaleWindow::MakeButtons()
+{
     m_pSavePictureButton = new QPushButton(QStringLiteral("Sa&ve picture…"), this);
     m_pSavePictureButton->setObjectName(QStringLiteral("savePictureButton"));
     m_pCloseButton = new QPushButton(QStringLiteral("&Close"), this);
@@ -96,7 +113,10 @@ CScaleWindow::CScaleWindow(CEditorSession& Session, QWidget* pParent)
     }
     connect(m_pSavePictureButton, &QPushButton::clicked, this, [this] { OnSavePicture(); });
     connect(m_pCloseButton, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void CScaleWindow::LayOutWindow()
+{
     m_pTabs = new QTabWidget(this);
     m_pTabs->setObjectName(QStringLiteral("scaleTabs"));
     m_pTabs->setDocumentMode(true);
@@ -115,9 +135,12 @@ CScaleWindow::CScaleWindow(CEditorSession& Session, QWidget* pParent)
     setTabOrder(m_pDescription, m_pTable);
     setTabOrder(m_pTable, m_pSavePictureButton);
     setTabOrder(m_pSavePictureButton, m_pCloseButton);
+}
 
-    // Large enough for the whole table and a readable picture, never larger
-    // than the screen.
+// Large enough for the whole table and a readable picture, never larger than
+// the screen.
+void CScaleWindow::SetFirstSize(QSplitter* pRight)
+{
     const QFontMetrics Metrics(font());
     const int nTableWidth = m_pTable->PreferredWidth();
     QSize Size(nTableWidth + Metrics.horizontalAdvance(QLatin1Char('M')) * 56,
@@ -127,11 +150,6 @@ CScaleWindow::CScaleWindow(CEditorSession& Session, QWidget* pParent)
     resize(Size);
     m_pSplitter->setSizes({nTableWidth, std::max(Size.width() - nTableWidth, 1)});
     pRight->setSizes({Size.height() / 4, Size.height() * 3 / 4});
-
-    MakeMenuBar();
-    ShowDataset(nullptr);
-    connect(&Session, &CEditorSession::ListChanged, this, &CScaleWindow::Follow);
-    connect(&Session, &CEditorSession::SelectionChanged, this, &CScaleWindow::Follow);
 }
 
 void CScaleWindow::Follow()

@@ -87,6 +87,14 @@ signals:
     void DatasetShown();
 
 private:
+    /// The page "Keys": the table beside the description over the picture.
+    /// Returns the splitter of the right side, sized by SetFirstSize.
+    QSplitter* MakeKeysPage();
+    /// "Save picture…" and "Close".
+    void MakeButtons();
+    /// The pages over the bottom area and the row of buttons.
+    void LayOutWindow();
+    void SetFirstSize(QSplitter* pRight);
     /// Gives the window its menu bar of every command, and carries out its
     /// own among them: saving the picture, closing, the table of keys.
     void MakeMenuBar();
