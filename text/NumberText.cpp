@@ -342,4 +342,34 @@ bool ScanGeneral10(double dValue, double& dReadBack)
     int nPos = 0;
     return ScanFloat(strText, nPos, dReadBack) && static_cast<std::size_t>(nPos) == strText.size();
 }
+
+ENumberRead ParseDecimal(std::string_view strText, double& dValue, EPlusSign ePlus)
+{
+    dValue = 0.0;
+    // ScanFloat skips blanks and takes a "+"; the whole text may begin with neither.
+    std::string_view strUnsigned = strText;
+    if (!strUnsigned.empty() && strUnsigned.front() == '+')
+    {
+        if (ePlus == EPlusSign::REFUSED)
+            return ENumberRead::NOT_A_NUMBER;
+        strUnsigned.remove_prefix(1);
+    }
+    if (strUnsigned.empty() || IsSpaceChar(strUnsigned.front()) || strUnsigned.front() == '+' ||
+        (strUnsigned.front() == '-' && strText.front() == '+') ||
+        strText.size() > static_cast<std::size_t>(INT_MAX))
+        return ENumberRead::NOT_A_NUMBER;
+    int nPos = 0;
+    if (ScanFloat(strText, nPos, dValue) && static_cast<std::size_t>(nPos) == strText.size())
+        return ENumberRead::OK;
+    dValue = 0.0;
+    // ScanFloat refuses a whole number of its grammar only when it overflows.
+    // std::from_chars reads the same grammar after the sign (its "inf" and
+    // "nan" are never out of range) and says whether the whole text overflowed.
+    double dIgnored = 0.0;
+    const char* const pEnd = strUnsigned.data() + strUnsigned.size();
+    const auto Result = std::from_chars(strUnsigned.data(), pEnd, dIgnored);
+    return Result.ec == std::errc::result_out_of_range && Result.ptr == pEnd
+               ? ENumberRead::OUT_OF_RANGE
+               : ENumberRead::NOT_A_NUMBER;
+}
 } // namespace quenbar

@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <locale.h>
 #include <stdlib.h>
@@ -293,6 +296,160 @@ TEST(NumberTextTest, FormatGeneral10MatchesPrintf)
     }
 }
 
+// One case of the whole-text readers: the text, whether a "+" is allowed, and
+// the outcome with the value read (0 unless OK).
+template <typename TValue> struct SWholeCase
+{
+    std::string m_strText;
+    EPlusSign m_ePlus;
+    ENumberRead m_eRead;
+    TValue m_Value;
+};
+
+template <typename TValue>
+::testing::AssertionResult ExpectWhole(const SWholeCase<TValue>& Case, ENumberRead eRead,
+                                       TValue Value)
+{
+    // Compared bit for bit for decimals, so that the sign of zero counts as well.
+    bool bSame = Value == Case.m_Value;
+    if constexpr (std::is_floating_point_v<TValue>)
+        bSame = std::bit_cast<std::uint64_t>(Value) == std::bit_cast<std::uint64_t>(Case.m_Value);
+    if (eRead == Case.m_eRead && bSame)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << ::testing::PrintToString(Case.m_strText) << " gave " << static_cast<int>(eRead)
+           << ", " << ::testing::PrintToString(Value) << "; expected "
+           << static_cast<int>(Case.m_eRead) << ", " << ::testing::PrintToString(Case.m_Value);
+}
+
+template <typename TInt> void ExpectWholeNumbers(const std::vector<SWholeCase<TInt>>& vCases)
+{
+    for (const SWholeCase<TInt>& Case : vCases)
+    {
+        TInt nValue = 99;
+        const ENumberRead eRead = ParseWholeNumber(Case.m_strText, nValue, Case.m_ePlus);
+        EXPECT_TRUE(ExpectWhole(Case, eRead, nValue));
+    }
+}
+
+constexpr EPlusSign NO_PLUS = EPlusSign::REFUSED;
+constexpr EPlusSign PLUS = EPlusSign::ALLOWED;
+constexpr ENumberRead READ = ENumberRead::OK;
+constexpr ENumberRead NOT_A_NUMBER = ENumberRead::NOT_A_NUMBER;
+constexpr ENumberRead TOO_LARGE = ENumberRead::OUT_OF_RANGE;
+
+TEST(NumberTextTest, ParseWholeNumberReadsOnlyTheWholeText)
+{
+    ExpectWholeNumbers<int>({
+        {"42", NO_PLUS, READ, 42},
+        {"-12", NO_PLUS, READ, -12},
+        {"007", NO_PLUS, READ, 7},
+        {"-0", NO_PLUS, READ, 0},
+        {"+7", NO_PLUS, NOT_A_NUMBER, 0},
+        {"+7", PLUS, READ, 7},
+        {"+-7", PLUS, NOT_A_NUMBER, 0},
+        {"-+7", PLUS, NOT_A_NUMBER, 0},
+        {"++7", PLUS, NOT_A_NUMBER, 0},
+        {"", PLUS, NOT_A_NUMBER, 0},
+        {"+", PLUS, NOT_A_NUMBER, 0},
+        {"-", NO_PLUS, NOT_A_NUMBER, 0},
+        {" 5", PLUS, NOT_A_NUMBER, 0},
+        {"5 ", PLUS, NOT_A_NUMBER, 0},
+        {"- 5", PLUS, NOT_A_NUMBER, 0},
+        {"5x", NO_PLUS, NOT_A_NUMBER, 0},
+        {"7.0", NO_PLUS, NOT_A_NUMBER, 0},
+        {"1e3", NO_PLUS, NOT_A_NUMBER, 0},
+        {"0x45", NO_PLUS, NOT_A_NUMBER, 0},
+        {"1,000", NO_PLUS, NOT_A_NUMBER, 0},
+        {"7"s + '\0', NO_PLUS, NOT_A_NUMBER, 0},
+        {"\xd9\xa1", NO_PLUS, NOT_A_NUMBER, 0}, // an Arabic-Indic digit one
+        {"2147483647", NO_PLUS, READ, 2147483647},
+        {"-2147483648", NO_PLUS, READ, -2147483647 - 1},
+        {"2147483648", NO_PLUS, TOO_LARGE, 0},
+        {"+2147483648", PLUS, TOO_LARGE, 0},
+        {"-2147483649", NO_PLUS, TOO_LARGE, 0},
+        {"99999999999999999999999999", NO_PLUS, TOO_LARGE, 0},
+        // The form comes first: digits too many and then junk are no number.
+        {"99999999999999999999999999x", NO_PLUS, NOT_A_NUMBER, 0},
+    });
+    ExpectWholeNumbers<std::int64_t>({
+        {"9223372036854775807", NO_PLUS, READ, INT64_MAX},
+        {"-9223372036854775808", NO_PLUS, READ, INT64_MIN},
+        {"9223372036854775808", PLUS, TOO_LARGE, 0},
+        {"-9223372036854775809", PLUS, TOO_LARGE, 0},
+    });
+    // An unsigned type takes no sign but the "+" allowed.
+    ExpectWholeNumbers<std::uint64_t>({
+        {"18446744073709551615", NO_PLUS, READ, UINT64_MAX},
+        {"18446744073709551616", NO_PLUS, TOO_LARGE, 0},
+        {"-1", PLUS, NOT_A_NUMBER, 0},
+        {"-0", PLUS, NOT_A_NUMBER, 0},
+        {"+3", PLUS, READ, 3},
+        {"+3", NO_PLUS, NOT_A_NUMBER, 0},
+    });
+}
+
+void ExpectDecimals(const std::vector<SWholeCase<double>>& vCases)
+{
+    for (const SWholeCase<double>& Case : vCases)
+    {
+        double dValue = 99.0;
+        const ENumberRead eRead = ParseDecimal(Case.m_strText, dValue, Case.m_ePlus);
+        EXPECT_TRUE(ExpectWhole(Case, eRead, dValue));
+    }
+}
+
+// The cases that read the same in any locale; run again under a comma-decimal one.
+const std::vector<SWholeCase<double>> DECIMAL_CASES = {
+    {"440", NO_PLUS, READ, 440.0},
+    {"415.3", NO_PLUS, READ, 415.3},
+    {"-0.5", NO_PLUS, READ, -0.5},
+    {"-0", NO_PLUS, READ, -0.0},
+    {".5", NO_PLUS, READ, 0.5},
+    {"5.", NO_PLUS, READ, 5.0},
+    {"2E+2", NO_PLUS, READ, 200.0},
+    {"1e-3", NO_PLUS, READ, 0.001},
+    {"+1.5", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"+1.5", PLUS, READ, 1.5},
+    {"+.5", PLUS, READ, 0.5},
+    {"+-1.5", PLUS, NOT_A_NUMBER, 0.0},
+    {"+-1e999", PLUS, NOT_A_NUMBER, 0.0},
+    {"++1", PLUS, NOT_A_NUMBER, 0.0},
+    {"", PLUS, NOT_A_NUMBER, 0.0},
+    {"+", PLUS, NOT_A_NUMBER, 0.0},
+    {"-", PLUS, NOT_A_NUMBER, 0.0},
+    {".", PLUS, NOT_A_NUMBER, 0.0},
+    {" 1.5", PLUS, NOT_A_NUMBER, 0.0},
+    {"1.5 ", PLUS, NOT_A_NUMBER, 0.0},
+    {"+ 1.5", PLUS, NOT_A_NUMBER, 0.0},
+    {"1.5.2", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"440Hz", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"1e", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"1,5", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"1,000", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"0x45", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"inf", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"-infinity", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"nan", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"+nan", PLUS, NOT_A_NUMBER, 0.0},
+    {"1.5"s + '\0', NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"1e999", NO_PLUS, TOO_LARGE, 0.0},
+    {"-1e999", NO_PLUS, TOO_LARGE, 0.0},
+    {"+1e999", PLUS, TOO_LARGE, 0.0},
+    {"1.7976931348623159e308", NO_PLUS, TOO_LARGE, 0.0},
+    {"1e99999999999999999999999", NO_PLUS, TOO_LARGE, 0.0},
+    {"1e999x", NO_PLUS, NOT_A_NUMBER, 0.0},
+    {"1e-400", NO_PLUS, READ, 0.0},
+    {"-1e-400", NO_PLUS, READ, -0.0},
+    {"4.9e-324", NO_PLUS, READ, std::numeric_limits<double>::denorm_min()},
+    {"1.7976931348623157e308", NO_PLUS, READ, std::numeric_limits<double>::max()},
+};
+
+TEST(NumberTextTest, ParseDecimalReadsOnlyTheWholeText)
+{
+    ExpectDecimals(DECIMAL_CASES);
+}
+
 TEST(NumberTextTest, CommaLocaleChangesNothing)
 {
     const CCommaLocale Locale;
@@ -304,6 +461,7 @@ TEST(NumberTextTest, CommaLocaleChangesNothing)
     EXPECT_EQ(FloatToString(0.05), "5.0000000000000003e-002");
     EXPECT_EQ(FormatGeneral10(8.175798915643707), "8.175798916");
     EXPECT_EQ(FormatGeneral10(1e-8), "1e-008");
+    ExpectDecimals(DECIMAL_CASES);
 }
 } // namespace
 } // namespace quenbar
