@@ -1,6 +1,5 @@
 #include "scala/CKeyboardMapping.h"
 
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -54,7 +53,8 @@ constexpr SFieldText FIELD_TEXTS[FIELD_COUNT] = {
 bool ReadInt32(const std::string& strWord, int nLow, int nHigh, int& nResult)
 {
     std::int64_t nValue = 0;
-    if (!ParseWholeNumber(strWord, nValue) || nValue < nLow || nValue > nHigh)
+    if (ParseWholeNumber(strWord, nValue, EPlusSign::ALLOWED) != ENumberRead::OK || nValue < nLow ||
+        nValue > nHigh)
         return false;
     nResult = static_cast<int>(nValue);
     return true;
@@ -62,13 +62,8 @@ bool ReadInt32(const std::string& strWord, int nLow, int nHigh, int& nResult)
 
 bool ReadFrequency(const std::string& strWord, double& dResult)
 {
-    int nCursor = 0;
     double dValue = 0.0;
-    if (strWord.empty() || IsSpaceChar(strWord[0]) ||
-        strWord.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2) ||
-        !ScanFloat(strWord, nCursor, dValue) || nCursor != static_cast<int>(strWord.size()))
-        return false;
-    if (!std::isfinite(dValue) || !(dValue > 0.0))
+    if (ParseDecimal(strWord, dValue, EPlusSign::ALLOWED) != ENumberRead::OK || !(dValue > 0.0))
         return false;
     dResult = dValue;
     return true;

@@ -6,6 +6,7 @@
 
 #include "scala/CScalaLineReader.h"
 #include "scala/ScalaText.h"
+#include "text/NumberText.h"
 #include "text/TextUtil.h"
 #include "tunfile/SafeFile.h"
 
@@ -97,7 +98,7 @@ int CScalaScale::ReadFromStream(std::istream& Stream)
         m_Error.SetError("Note count expected: a whole number of 0 or more.", Reader.m_nLine);
         return -1;
     }
-    if (!ParseDigits(strCount, nCount) ||
+    if (ParseWholeNumber(strCount, nCount) != ENumberRead::OK ||
         nCount > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
     {
         m_Error.SetError("Note count too large.", Reader.m_nLine);

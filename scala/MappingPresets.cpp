@@ -1,10 +1,10 @@
 #include "scala/MappingPresets.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string>
 
 #include "text/ListWords.h"
+#include "text/NumberText.h"
 
 namespace quenbar
 {
@@ -74,9 +74,7 @@ bool ParseMappingPattern(const std::string& strText, std::vector<int>& vnPattern
                 return true;
             }
             int nDegree = 0;
-            const char* pEnd = strWord.data() + strWord.size();
-            const auto Result = std::from_chars(strWord.data(), pEnd, nDegree);
-            if (Result.ec != std::errc() || Result.ptr != pEnd || nDegree == KEY_UNMAPPED)
+            if (ParseWholeNumber(strWord, nDegree) != ENumberRead::OK || nDegree == KEY_UNMAPPED)
             {
                 strError = "\"" + strWord + "\" in the pattern is neither a degree nor x.";
                 return false;

@@ -1,7 +1,6 @@
 #include "scala/ScalaText.h"
 
 #include <cmath>
-#include <limits>
 
 #include "text/NumberText.h"
 #include "text/TextUtil.h"
@@ -34,60 +33,10 @@ std::string FirstWord(const std::string& strLine)
     return strLine.substr(nStart, nEnd - nStart);
 }
 
-bool ParseDigits(const std::string& strText, std::uint64_t& nResult)
-{
-    nResult = 0;
-    if (strText.empty())
-        return false;
-    for (char ch : strText)
-    {
-        if (!IsDigitChar(ch))
-            return false;
-        const auto nDigit = static_cast<std::uint64_t>(ch - '0');
-        if (nResult > (std::numeric_limits<std::uint64_t>::max() - nDigit) / 10)
-            return false;
-        nResult = nResult * 10 + nDigit;
-    }
-    return true;
-}
-
-bool ParseWholeNumber(const std::string& strText, std::int64_t& nResult)
-{
-    nResult = 0;
-    bool bNegative = false;
-    std::string strDigits = strText;
-    if (!strDigits.empty() && (strDigits[0] == '-' || strDigits[0] == '+'))
-    {
-        bNegative = strDigits[0] == '-';
-        strDigits.erase(0, 1);
-    }
-    std::uint64_t nMagnitude = 0;
-    if (!ParseDigits(strDigits, nMagnitude))
-        return false;
-    const auto nMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (bNegative)
-    {
-        if (nMagnitude > nMax + 1)
-            return false;
-        nResult = nMagnitude == nMax + 1 ? std::numeric_limits<std::int64_t>::min()
-                                         : -static_cast<std::int64_t>(nMagnitude);
-    }
-    else
-    {
-        if (nMagnitude > nMax)
-            return false;
-        nResult = static_cast<std::int64_t>(nMagnitude);
-    }
-    return true;
-}
-
 namespace
 {
 EValueCheck ParseDecimalCents(const std::string& strText, double& dResult)
 {
-    // The cursor of ScanFloat is an int; no real pitch comes near that length.
-    if (strText.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2))
-        return EValueCheck::OUT_OF_RANGE;
     std::size_t nPos = 0;
     if (nPos < strText.size() && (strText[nPos] == '-' || strText[nPos] == '+'))
         ++nPos;
@@ -106,14 +55,9 @@ EValueCheck ParseDecimalCents(const std::string& strText, double& dResult)
     if (!bDigits || !bPoint)
         return EValueCheck::MALFORMED;
 
-    // The form is checked above; ScanFloat converts as the "C" locale does and
-    // refuses only a value that overflows.
-    int nCursor = 0;
-    if (!ScanFloat(strText, nCursor, dResult) || nCursor != static_cast<int>(strText.size()))
-    {
-        dResult = 0.0;
+    // The form is checked above; what the reader still refuses overflows.
+    if (ParseDecimal(strText, dResult, EPlusSign::ALLOWED) != ENumberRead::OK)
         return EValueCheck::OUT_OF_RANGE;
-    }
     return EValueCheck::VALID;
 }
 
@@ -125,7 +69,7 @@ EValueCheck ParseRatioTerm(const std::string& strText, std::uint64_t& nResult)
     const std::string strDigits = bNegative ? strText.substr(1) : strText;
     if (strDigits.empty() || strDigits.find_first_not_of("0123456789") != std::string::npos)
         return EValueCheck::MALFORMED;
-    if (!ParseDigits(strDigits, nResult))
+    if (ParseWholeNumber(strDigits, nResult) != ENumberRead::OK)
         return EValueCheck::OUT_OF_RANGE;
     if (bNegative || nResult == 0)
         return EValueCheck::NOT_POSITIVE;

@@ -13,11 +13,6 @@ bool IsScalaComment(const std::string& strLine);
 bool IsBlankLine(const std::string& strLine);
 /// The first word of a line: leading white space skipped, ends at white space.
 std::string FirstWord(const std::string& strLine);
-/// A decimal integer, optional sign, nothing else. False when the text is no
-/// such number or lies outside the 64-bit range.
-bool ParseWholeNumber(const std::string& strText, std::int64_t& nResult);
-/// Digits only, at least one (no sign). False on overflow of 64 bits.
-bool ParseDigits(const std::string& strText, std::uint64_t& nResult);
 /// How a value text fared: read, not of the expected form, of the form but too
 /// large, or a ratio with a term of 0 or below.
 enum class EValueCheck
