@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "text/NumberText.h"
+
 namespace quenbar
 {
 namespace
@@ -32,31 +34,6 @@ std::string Quoted(std::string_view strText)
     return strOut + "\"";
 }
 
-enum class EIntResult
-{
-    OK,
-    NOT_A_NUMBER,
-    OVERFLOW
-};
-
-// Only digits with an optional leading sign, the whole text.
-EIntResult ParseInteger(std::string_view strText, std::int64_t& nValue)
-{
-    std::string_view strDigits = strText;
-    if (!strDigits.empty() && (strDigits.front() == '+' || strDigits.front() == '-'))
-        strDigits.remove_prefix(1);
-    if (strDigits.empty() || strDigits.find_first_not_of("0123456789") != std::string_view::npos)
-        return EIntResult::NOT_A_NUMBER;
-    const char* pBegin = strText.data() + (strText.front() == '+' ? 1 : 0);
-    const char* pEnd = strText.data() + strText.size();
-    const auto Result = std::from_chars(pBegin, pEnd, nValue);
-    if (Result.ec == std::errc::result_out_of_range)
-        return EIntResult::OVERFLOW;
-    if (Result.ec != std::errc() || Result.ptr != pEnd)
-        return EIntResult::NOT_A_NUMBER;
-    return EIntResult::OK;
-}
-
 // A ratio "a/b" or an integer "a", both positive.
 std::optional<CInterval> ParseRatio(std::string_view strText, std::string_view strWhole,
                                     std::string& strError)
@@ -67,14 +44,14 @@ std::optional<CInterval> ParseRatio(std::string_view strText, std::string_view s
         nSlash == std::string_view::npos ? std::string_view("1") : Trim(strText.substr(nSlash + 1));
     std::int64_t nNum = 0;
     std::int64_t nDen = 0;
-    const EIntResult eNum = ParseInteger(strNum, nNum);
-    const EIntResult eDen = ParseInteger(strDen, nDen);
-    if (eNum == EIntResult::NOT_A_NUMBER || eDen == EIntResult::NOT_A_NUMBER)
+    const ENumberRead eNum = ParseWholeNumber(strNum, nNum, EPlusSign::ALLOWED);
+    const ENumberRead eDen = ParseWholeNumber(strDen, nDen, EPlusSign::ALLOWED);
+    if (eNum == ENumberRead::NOT_A_NUMBER || eDen == ENumberRead::NOT_A_NUMBER)
     {
         strError = Quoted(strWhole) + " is not an interval: " + NOTATION_HINT + ".";
         return std::nullopt;
     }
-    if (eNum == EIntResult::OVERFLOW || eDen == EIntResult::OVERFLOW)
+    if (eNum == ENumberRead::OUT_OF_RANGE || eDen == ENumberRead::OUT_OF_RANGE)
     {
         strError = "The ratio " + Quoted(strWhole) +
                    " has a number too large to hold exactly (at most 9223372036854775807).";
@@ -96,12 +73,10 @@ std::optional<CInterval> ParseRatio(std::string_view strText, std::string_view s
 std::optional<CInterval> ParseCents(std::string_view strText, std::string_view strWhole,
                                     std::string& strError)
 {
-    std::string_view strNumber = strText;
-    if (!strNumber.empty() && strNumber.front() == '+')
-        strNumber.remove_prefix(1);
     // Digits, one dot and a sign only: no exponent, inf or nan in cents.
     const std::string_view strBody =
-        !strNumber.empty() && strNumber.front() == '-' ? strNumber.substr(1) : strNumber;
+        !strText.empty() && (strText.front() == '+' || strText.front() == '-') ? strText.substr(1)
+                                                                               : strText;
     if (strBody.find_first_not_of("0123456789.") != std::string_view::npos ||
         strBody.find_first_of("0123456789") == std::string_view::npos ||
         strBody.find('.') != strBody.rfind('.'))
@@ -110,10 +85,7 @@ std::optional<CInterval> ParseCents(std::string_view strText, std::string_view s
         return std::nullopt;
     }
     double dCents = 0.0;
-    const auto Result =
-        std::from_chars(strNumber.data(), strNumber.data() + strNumber.size(), dCents);
-    if (Result.ec != std::errc() || Result.ptr != strNumber.data() + strNumber.size() ||
-        !std::isfinite(dCents))
+    if (ParseDecimal(strText, dCents, EPlusSign::ALLOWED) != ENumberRead::OK)
     {
         strError = "The cents value " + Quoted(strWhole) + " is too large.";
         return std::nullopt;
@@ -148,14 +120,14 @@ std::optional<CInterval> ParseSteps(std::string_view strText, std::string& strEr
     }
     std::int64_t nSteps = 0;
     std::int64_t nDivisions = 0;
-    const EIntResult eSteps = ParseInteger(strSteps, nSteps);
-    const EIntResult eDivisions = ParseInteger(strDivisions, nDivisions);
-    if (eSteps == EIntResult::NOT_A_NUMBER || eDivisions == EIntResult::NOT_A_NUMBER)
+    const ENumberRead eSteps = ParseWholeNumber(strSteps, nSteps, EPlusSign::ALLOWED);
+    const ENumberRead eDivisions = ParseWholeNumber(strDivisions, nDivisions, EPlusSign::ALLOWED);
+    if (eSteps == ENumberRead::NOT_A_NUMBER || eDivisions == ENumberRead::NOT_A_NUMBER)
     {
         strError = Quoted(strText) + " is not an interval: " + NOTATION_HINT + ".";
         return std::nullopt;
     }
-    if (eSteps == EIntResult::OVERFLOW || eDivisions == EIntResult::OVERFLOW)
+    if (eSteps == ENumberRead::OUT_OF_RANGE || eDivisions == ENumberRead::OUT_OF_RANGE)
     {
         strError = "The steps " + Quoted(strText) + " have a number too large to hold.";
         return std::nullopt;

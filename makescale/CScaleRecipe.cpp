@@ -89,17 +89,12 @@ std::string ShortFloat(double dValue)
 
 bool ReadInteger(const std::string& strText, std::int64_t& nValue)
 {
-    const char* pBegin = strText.data();
-    const char* pEnd = pBegin + strText.size();
-    const auto Result = std::from_chars(pBegin, pEnd, nValue);
-    return !strText.empty() && Result.ec == std::errc() && Result.ptr == pEnd;
+    return ParseWholeNumber(strText, nValue) == ENumberRead::OK;
 }
 
 bool ReadFloat(const std::string& strText, double& dValue)
 {
-    int nPos = 0;
-    return ScanFloat(strText, nPos, dValue) && nPos == static_cast<int>(strText.size()) &&
-           std::isfinite(dValue);
+    return ParseDecimal(strText, dValue, EPlusSign::ALLOWED) == ENumberRead::OK;
 }
 
 bool ReadText(const std::string& strValue, std::string& strText)

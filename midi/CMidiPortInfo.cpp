@@ -1,6 +1,6 @@
 #include "midi/CMidiPortInfo.h"
 
-#include <charconv>
+#include "text/NumberText.h"
 
 namespace quenbar::midi
 {
@@ -13,9 +13,7 @@ bool FindPort(const std::vector<CMidiPortInfo>& vPorts, const std::string& strWa
               CMidiPortInfo& Port, std::string& strError)
 {
     std::size_t nNumber = 0;
-    const char* pEnd = strWanted.data() + strWanted.size();
-    const auto Scan = std::from_chars(strWanted.data(), pEnd, nNumber);
-    if (!strWanted.empty() && Scan.ec == std::errc() && Scan.ptr == pEnd)
+    if (ParseWholeNumber(strWanted, nNumber) == ENumberRead::OK)
     {
         if (nNumber >= 1 && nNumber <= vPorts.size())
         {

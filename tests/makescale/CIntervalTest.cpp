@@ -46,6 +46,8 @@ TEST(CIntervalTest, ReadsTheNotationOfScaleFiles)
     EXPECT_TRUE(Reads("  408. ", 408.0));
     EXPECT_TRUE(Reads("-5.0", -5.0));
     EXPECT_TRUE(Reads("+.5", 0.5));
+    // Cents too small for a double are no cents at all, not too large.
+    EXPECT_TRUE(Reads(("0." + std::string(400, '0') + "1").c_str(), 0.0));
     EXPECT_TRUE(Reads("3/2", 701.9550008653874, 3, 2));
     EXPECT_TRUE(Reads("6/4", 701.9550008653874, 3, 2));
     EXPECT_TRUE(Reads("81/80", 21.50628959671478, 81, 80));
@@ -92,6 +94,9 @@ TEST(CIntervalTest, RefusesFaultyTextWithASentence)
     EXPECT_TRUE(Refuses("1\\12<0>", "is not positive"));
     EXPECT_TRUE(Refuses("1\\12<3", "angle brackets"));
     EXPECT_TRUE(Refuses("a\\12", "is not an interval"));
+    // One sign before a number, in cents as in ratios and steps.
+    for (const char* pszText : {"+-5.0", "-+5.0", "+-3/2", "+-1\\12"})
+        EXPECT_TRUE(Refuses(pszText, "is not an interval")) << pszText;
 }
 
 TEST(CIntervalTest, ArithmeticKeepsRatiosUntilTheyOverflow)
