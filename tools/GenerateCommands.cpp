@@ -1,6 +1,5 @@
 #include "GenerateCommands.h"
 
-#include <charconv>
 #include <iterator>
 #include <ostream>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "makescale/TemperamentPresets.h"
 #include "scala/CKeyboardMapping.h"
 #include "scalefile/ScaleFile.h"
+#include "text/NumberText.h"
 
 namespace quenbar::tool
 {
@@ -46,19 +46,14 @@ void AddPlacementOptions(CLI::App& Command, CNewOptions& Options)
 // The whole text as a decimal integer within nLow..nHigh.
 bool ParseCount(const std::string& strText, int nLow, int nHigh, int& nValue)
 {
-    const char* pEnd = strText.data() + strText.size();
-    const auto Result = std::from_chars(strText.data(), pEnd, nValue);
-    return !strText.empty() && Result.ec == std::errc() && Result.ptr == pEnd && nValue >= nLow &&
+    return ParseWholeNumber(strText, nValue) == ENumberRead::OK && nValue >= nLow &&
            nValue <= nHigh;
 }
 
 // The whole text as a decimal number, such as 440 or 415.3.
 bool ParseNumber(const std::string& strText, double& dValue)
 {
-    const char* pEnd = strText.data() + strText.size();
-    const auto Result = std::from_chars(strText.data(), pEnd, dValue);
-    return !strText.empty() && strText.front() != '+' && Result.ec == std::errc() &&
-           Result.ptr == pEnd;
+    return ParseDecimal(strText, dValue) == ENumberRead::OK;
 }
 
 std::string SizesText(const std::vector<int>& vnSizes)

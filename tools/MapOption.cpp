@@ -1,7 +1,5 @@
 #include "MapOption.h"
 
-#include <charconv>
-
 #include <CLI/CLI.hpp>
 
 #include "ModifyCommand.h"
@@ -9,6 +7,7 @@
 #include "scala/CKeyboardMapping.h"
 #include "scala/MappingCheck.h"
 #include "scala/MappingPresets.h"
+#include "text/NumberText.h"
 
 namespace quenbar::tool
 {
@@ -45,10 +44,7 @@ bool MakeMapChange(const CMapOptions& Options,
     if (Options.m_strMiddle)
     {
         const std::string& strText = *Options.m_strMiddle;
-        const char* pEnd = strText.data() + strText.size();
-        const auto Result = std::from_chars(strText.data(), pEnd, nMiddle);
-        if (strText.empty() || Result.ec != std::errc() || Result.ptr != pEnd || nMiddle < 0 ||
-            nMiddle > 127)
+        if (ParseWholeNumber(strText, nMiddle) != ENumberRead::OK || nMiddle < 0 || nMiddle > 127)
         {
             strError = "--middle " + strText + ": a key 0-127 expected, such as 60";
             return false;

@@ -1,11 +1,11 @@
 #include "ModifyCommand.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <iterator>
 #include <list>
 #include <ostream>
+#include <type_traits>
 
 #include "CToolInputs.h"
 #include "changescale/ScaleChanges.h"
@@ -13,6 +13,7 @@
 #include "makescale/SimplestRatio.h"
 #include "scale/ExactTuning.h"
 #include "scalefile/ScaleFile.h"
+#include "text/NumberText.h"
 
 namespace quenbar::tool
 {
@@ -20,14 +21,13 @@ namespace
 {
 using FnChange = std::function<CChangeResult(const CScaleDataset&)>;
 
-// A whole text as one number: no blanks, no trailing characters.
+// A whole text as one number: no blanks, no "+", no trailing characters.
 template <typename TNumber> bool ParseWhole(const std::string& strText, TNumber& Value)
 {
-    if (strText.empty() || strText.front() == '+')
-        return false;
-    const char* pEnd = strText.data() + strText.size();
-    const auto Result = std::from_chars(strText.data(), pEnd, Value);
-    return Result.ec == std::errc() && Result.ptr == pEnd;
+    if constexpr (std::is_floating_point_v<TNumber>)
+        return ParseDecimal(strText, Value) == ENumberRead::OK;
+    else
+        return ParseWholeNumber(strText, Value) == ENumberRead::OK;
 }
 
 std::string ScaleCount(std::size_t nCount)

@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 #include "CMidiPlugin.h"
@@ -15,6 +16,7 @@
 #include "retune/CRetuneEngine.h"
 #include "retune/CRetuneFilter.h"
 #include "sound/ScaleChannelTables.h"
+#include "text/NumberText.h"
 
 namespace quenbar::tool
 {
@@ -31,29 +33,21 @@ extern "C" void WantStop(int /*nSignal*/)
     g_bStopWanted = 1;
 }
 
+// "A-B" or "A"; the channels' range is the retuner's to check.
 bool ParseChannels(const std::string& strText, int& nFirst, int& nLast)
 {
-    const std::size_t nDash = strText.find('-');
-    try
+    const std::string_view strView = strText;
+    const std::size_t nDash = strView.find('-');
+    if (nDash == std::string_view::npos)
     {
-        std::size_t nUsed = 0;
-        if (nDash == std::string::npos)
-        {
-            nFirst = nLast = std::stoi(strText, &nUsed);
-            return nUsed == strText.size();
-        }
-        nFirst = std::stoi(strText.substr(0, nDash), &nUsed);
-        if (nUsed != nDash)
-            return false;
-        const std::string strLast = strText.substr(nDash + 1);
-        nLast = std::stoi(strLast, &nUsed);
-        return nUsed == strLast.size();
+        const bool bRead = ParseWholeNumber(strView, nFirst, EPlusSign::ALLOWED) == ENumberRead::OK;
+        nLast = nFirst;
+        return bRead;
     }
-    catch (const std::logic_error&)
-    {
-        // std::stoi's way of saying "not a number" or "too large".
-        return false;
-    }
+    return ParseWholeNumber(strView.substr(0, nDash), nFirst, EPlusSign::ALLOWED) ==
+               ENumberRead::OK &&
+           ParseWholeNumber(strView.substr(nDash + 1), nLast, EPlusSign::ALLOWED) ==
+               ENumberRead::OK;
 }
 
 int ListPorts(std::ostream& Out, std::ostream& Err)

@@ -1,8 +1,8 @@
 #include "ToolOptions.h"
 
-#include <charconv>
 #include <ostream>
-#include <system_error>
+
+#include "text/NumberText.h"
 
 namespace quenbar::tool
 {
@@ -10,14 +10,7 @@ namespace
 {
 bool ParseInt(const std::string& strText, int& nValue)
 {
-    if (strText.empty())
-        return false;
-    const char* pBegin = strText.data();
-    const char* pEnd = pBegin + strText.size();
-    if (*pBegin == '+')
-        ++pBegin;
-    const auto Result = std::from_chars(pBegin, pEnd, nValue);
-    return Result.ec == std::errc() && Result.ptr == pEnd && pBegin != pEnd;
+    return ParseWholeNumber(strText, nValue, EPlusSign::ALLOWED) == ENumberRead::OK;
 }
 } // namespace
 

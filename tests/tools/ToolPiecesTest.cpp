@@ -94,6 +94,7 @@ TEST(ToolPiecesTest, VersionRanges)
         {"", false, 0, 0},         {"200", false, 0, 0},        {"-200", false, 0, 0},
         {"0-", false, 0, 0},       {"-0", false, 0, 0},         {"a-b", false, 0, 0},
         {"0-200x", false, 0, 0},   {"0 - 200", false, 0, 0},    {"0-99999999999", false, 0, 0},
+        {"0-+-5", false, 0, 0},    {"+-1-5", false, 0, 0},
     };
     for (const auto& Case : Cases)
     {

@@ -45,6 +45,11 @@ TEST(ToolRetuneTest, OptionsBecomeTheRetunersSettings)
     EXPECT_EQ(Settings.m_nLastChannel, 5);
     EXPECT_EQ(Settings.m_dBendRange, 2.0);
 
+    Bend.m_strChannels = "+2-+8";
+    ASSERT_TRUE(RetuneSettingsOf(Bend, Settings, strError)) << strError;
+    EXPECT_EQ(Settings.m_nFirstChannel, 2);
+    EXPECT_EQ(Settings.m_nLastChannel, 8);
+
     CRetuneOptions Mts;
     Mts.m_strMethod = "mts";
     Mts.m_nDevice = 3;
@@ -72,6 +77,13 @@ TEST(ToolRetuneTest, UnusableCommandLinesAreRefusedWithAReason)
          "channels"},
         {{"retune", strList, "--in", "a", "--out", "b", "--method", "bend", "--channels", "1-x"},
          "--channels 1-x"},
+        {{"retune", strList, "--in", "a", "--out", "b", "--method", "bend", "--channels", " 1- 9"},
+         "--channels  1- 9"},
+        {{"retune", strList, "--in", "a", "--out", "b", "--method", "bend", "--channels", "1-+-9"},
+         "--channels 1-+-9"},
+        {{"retune", strList, "--in", "a", "--out", "b", "--method", "bend", "--channels",
+          "1-99999999999"},
+         "--channels 1-99999999999"},
         {{"retune", strList, "--in", "a", "--out", "b", "--range=200"}, "bend range"},
         {{"retune", strList, "--in", "a", "--out", "b", "--members", "16"}, "--members"},
         {{"retune", strList, "--in", "a", "--out", "b", "--method", "cents"}, "--method"},
