@@ -21,8 +21,10 @@
 # after a save asks again.
 # Then it starts the editor on tests/app/data/tour-scales.msf (real tunings:
 # just, meantone, 19 equal, stretched octaves), shows the Scale window with F3,
-# which places itself beside the main window, opens each menu of its menu bar
-# and the table of keys, follows the selection, shows the Analysis page of the
+# which places itself beside the main window, opens each menu of its menu bar,
+# runs a command of each (exports the scale and its MIDI tuning to files,
+# removes the scale and undoes that, opens "Change scale") and opens the table
+# of keys, follows the selection, shows the Analysis page of the
 # just scale compared with the meantone one and closes the window with
 # Escape; and once more with the program at 200 % scaling
 # (QT_SCALE_FACTOR=2) on a larger screen. Everything else runs on a 1600×1000
@@ -309,8 +311,9 @@ echo "undo gave back removed scales, and the question on leaving followed the li
 # list is unchanged, so Escape then ends the program without a question.
 # The Scale window's menu bar holds every command of the program: each of
 # File, Edit, Scale, MIDI and Help opens with its Alt letter and shows its
-# entries with their keys, and Escape closes it again; Help's "Keys…" opens
-# the table of keys.
+# entries with their keys, and Escape closes it again; a command of each of
+# the others runs (scale_menu_commands), and Help's "Keys…" opens the table
+# of keys.
 scale_menus_tour() { # shot-number scale-window-id
     local menu
     for menu in f:file e:edit s:scale i:midi l:help; do
@@ -332,12 +335,87 @@ scale_menus_tour() { # shot-number scale-window-id
         xdotool key Escape
         sleep 0.3
     done
+    scale_menu_commands "$1" "$2"
     xdotool windowfocus "$2" key alt+l k
     local keys
     keys=$(wait_window '^Keys$')
     shot "$1-keys" "$keys"
     xdotool windowfocus "$keys" key Escape
     sleep 0.3
+}
+
+# Waits up to five seconds for a file to be written.
+written() { # path
+    for _ in $(seq 50); do [[ -s "$1" ]] && return 0; sleep 0.1; done
+    return 1
+}
+
+# One command of each menu but Help, chosen from the Scale window's menu bar
+# with its letters, and what it did checked: File's "Export scale…" writes
+# the shown scale to the file named in the box; Edit's "Remove" takes the
+# scale out of the list (the window goes on to the next one) and "Undo" brings
+# it back; Scale's "Change scale…" opens its window, which Escape closes;
+# MIDI's "Export MIDI tuning…" asks whether to export the whole list (No: the
+# shown scale) and writes system-exclusive messages to the file named.
+scale_menu_commands() { # shot-number scale-window-id
+    local box title name
+    title=$(xdotool getwindowname "$2")
+    # "<scale> — Scale — Quenbar"
+    name=${title%% — Scale*}
+    xdotool windowfocus "$2" key alt+f e
+    box=$(wait_window '^Save')
+    shot "$1-file-export-box" "$box"
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$WORK/exported.tun"
+    xdotool key Return
+    if ! written "$WORK/exported.tun" || ! grep -qF "$name" "$WORK/exported.tun"; then
+        echo "File > Export scale… did not write \"$name\"" >&2
+        exit 1
+    fi
+    cp "$WORK/exported.tun" "$OUT/$1-file-exported.tun"
+    echo "File > Export scale… wrote $OUT/$1-file-exported.tun"
+
+    local step letter result want now
+    for step in "m removed other" "u undone same"; do
+        read -r letter result want <<<"$step"
+        xdotool windowfocus "$2" key alt+e "$letter"
+        side_by_side "$1-edit-$result" "$2"
+        now=$(xdotool getwindowname "$2")
+        if [[ $want == same && $now != "$title" || $want == other && $now == "$title" ]]; then
+            echo "the Scale window shows \"$now\" after Edit: $result" >&2
+            exit 1
+        fi
+    done
+    echo "Edit > Remove took \"$name\" out of the list, Edit > Undo brought it back"
+
+    xdotool windowfocus "$2" key alt+s h
+    box=$(wait_window '^Change scale')
+    shot "$1-scale-change-scale" "$box"
+    xdotool windowfocus "$box" key Escape
+    sleep 0.5
+    if xdotool search --onlyvisible --name '^Change scale' >/dev/null; then
+        echo "the Change scale window opened from the Scale menu did not close on Escape" >&2
+        exit 1
+    fi
+    echo "Scale > Change scale… opened its window"
+
+    xdotool windowfocus "$2" key alt+i x
+    box=$(wait_window '^Quenbar$')
+    shot "$1-midi-export-question" "$box"
+    xdotool key alt+n
+    box=$(wait_window '^Save')
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$WORK/tuning.syx"
+    shot "$1-midi-export-box" "$box"
+    xdotool key Return
+    if ! written "$WORK/tuning.syx" ||
+        [[ "$(head -c1 "$WORK/tuning.syx" | od -An -tx1 | tr -d ' ')" != f0 ||
+            "$(tail -c1 "$WORK/tuning.syx" | od -An -tx1 | tr -d ' ')" != f7 ]]; then
+        echo "MIDI > Export MIDI tuning… did not write system-exclusive messages" >&2
+        exit 1
+    fi
+    cp "$WORK/tuning.syx" "$OUT/$1-midi-tuning.syx"
+    echo "MIDI > Export MIDI tuning… wrote $(stat -c %s "$WORK/tuning.syx") bytes"
 }
 
 scale_window_tour() { # first-shot-number scale-factor
