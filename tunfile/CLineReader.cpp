@@ -241,6 +241,39 @@ std::size_t CLineReader::PassLinesBefore(char chFirst, int& nLine)
     }
 }
 
+// Whether a line can be read from the stream at all; also forgets the bytes
+// read ahead from another stream.
+bool CLineReader::CanRead(std::istream& Stream, std::streambuf* pBuffer)
+{
+    if (pBuffer == nullptr)
+        Stream.setstate(std::ios_base::badbit);
+    if (Stream.bad())
+        m_bReadError = true;
+    if (Stream.fail())
+        return false;
+    if (pBuffer != m_pChunkSource)
+    {
+        // Bytes read ahead from another stream are no part of this one.
+        m_nChunkPos = 0;
+        m_nChunkEnd = 0;
+        m_pChunkSource = pBuffer;
+    }
+    return true;
+}
+
+// The first line end decides the kind that is counted.
+void CLineReader::CountLineEnd(char chTerminator, int& nLine)
+{
+    if (m_chLineEnd == LINE_END_UNKNOWN)
+        m_chLineEnd = chTerminator;
+    if (chTerminator == m_chLineEnd)
+    {
+        if (m_nLineCount < INT_MAX)
+            ++m_nLineCount;
+        nLine = m_nLineCount;
+    }
+}
+
 bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
 {
     m_strLine.clear();
@@ -249,21 +282,10 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
         m_strLine.reserve(LINE_BUFFER_RESERVE);
 
     std::streambuf* pBuffer = Stream.rdbuf();
-    if (pBuffer == nullptr)
-        Stream.setstate(std::ios_base::badbit);
-    if (Stream.bad())
-        m_bReadError = true;
-    if (Stream.fail())
+    if (!CanRead(Stream, pBuffer))
     {
         nLine = m_nLineCount;
         return false;
-    }
-    if (pBuffer != m_pChunkSource)
-    {
-        // Bytes read ahead from another stream are no part of this one.
-        m_nChunkPos = 0;
-        m_nChunkEnd = 0;
-        m_pChunkSource = pBuffer;
     }
 
     char chTerminator = '\0';
@@ -305,14 +327,7 @@ bool CLineReader::ReadLine(std::istream& Stream, int& nLine)
         break;
     }
 
-    if (m_chLineEnd == LINE_END_UNKNOWN)
-        m_chLineEnd = chTerminator;
-    if (chTerminator == m_chLineEnd)
-    {
-        if (m_nLineCount < INT_MAX)
-            ++m_nLineCount;
-        nLine = m_nLineCount;
-    }
+    CountLineEnd(chTerminator, nLine);
     if (!bTrimmed)
     {
         if (m_bKeepRawLine)

@@ -62,6 +62,8 @@ public:
     std::string m_strRawLine;
 
 private:
+    bool CanRead(std::istream& Stream, std::streambuf* pBuffer);
+    void CountLineEnd(char chTerminator, int& nLine);
     bool FillChunk(std::istream& Stream, std::streambuf& Buffer);
     std::size_t PassLinesBefore(char chFirst, int& nLine);
 
