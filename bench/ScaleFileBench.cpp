@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include "VariedDatasets.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/ReadingHeap.h"
 
 extern char** environ;
 
@@ -236,9 +238,13 @@ int MeasureMemory(const char* pszPath)
 }
 
 // Run as "quenbar_bench --read FILE": what a program that only reads a file
-// costs from start to exit, freeing the collection included.
+// costs from start to exit, freeing the collection included. It readies its
+// heap for the file as quenbar-tool does.
 int ReadInFreshProcess(const char* pszPath)
 {
+    std::error_code Error;
+    const std::uintmax_t nBytes = fs::file_size(pszPath, Error);
+    quenbar::PrepareHeapForReading(Error ? 0 : nBytes);
     CScaleCollection Collection;
     const int nRead = Collection.ReadFromFile(pszPath);
     std::printf("%d\n", nRead);

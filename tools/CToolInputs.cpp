@@ -1,6 +1,10 @@
 #include "CToolInputs.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
+
+#include "tunfile/ReadingHeap.h"
 
 namespace quenbar::tool
 {
@@ -30,6 +34,14 @@ int CToolInputs::Prepare(const std::vector<std::string>& vstrFiles, const CCommo
 
 int CToolInputs::ReadEach(const FnInput& fnEach, std::ostream& Out, std::ostream& Err) const
 {
+    std::uintmax_t nBytes = 0;
+    for (const std::string& strFile : m_vstrFiles)
+    {
+        std::error_code Error;
+        const std::uintmax_t nSize = std::filesystem::file_size(strFile, Error);
+        nBytes += Error ? 0 : nSize;
+    }
+    PrepareHeapForReading(nBytes);
     int nStatus = EXIT_DONE;
     for (std::size_t i = 0; i < m_vstrFiles.size(); ++i)
     {
