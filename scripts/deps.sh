@@ -17,8 +17,9 @@ PACKAGES=(
     # sound and MIDI: libraries, and the JACK server and synthesizer the tests drive
     librtaudio-dev librtmidi-dev libjack-jackd2-dev libreaderwriterqueue-dev
     jackd2 sox fluidsynth timgm6mb-soundfont
-    # an independent decoder of the MIDI files the tests write
-    python3-mido
+    # an independent decoder of the MIDI files the tests write, and the check
+    # of function lengths
+    python3 python3-mido
     # the command-line companion
     nlohmann-json3-dev libcli11-dev
     # an X server of the tests' own that types real keys (held keys repeat there)

@@ -10,6 +10,7 @@ Tests, benchmarks and fuzz targets are left out: a table of cases may be long.
 """
 
 import argparse
+import os
 import pathlib
 import re
 import sys
@@ -109,6 +110,18 @@ def functions(path):
     return found
 
 
+def sources(root):
+    """The .cpp and .h files below root, the skipped top folders not entered."""
+    for folder, subfolders, files in os.walk(root):
+        if pathlib.Path(folder) == root:
+            subfolders[:] = [
+                d for d in subfolders if d not in SOURCE_FOLDERS_SKIPPED and not d.startswith(".")
+            ]
+        for name in files:
+            if name.endswith((".cpp", ".h")):
+                yield pathlib.Path(folder) / name
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("root", nargs="?", default=pathlib.Path(__file__).resolve().parent.parent)
@@ -118,12 +131,8 @@ def main():
     root = pathlib.Path(args.root)
 
     results = []
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in {".cpp", ".h"}:
-            continue
+    for path in sorted(sources(root)):
         relative = path.relative_to(root)
-        if relative.parts[0] in SOURCE_FOLDERS_SKIPPED or relative.parts[0].startswith("."):
-            continue
         for name, first, count in functions(path):
             results.append((count, f"{relative}:{first}", name))
     results.sort(key=lambda r: (-r[0], r[1]))
