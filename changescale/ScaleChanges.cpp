@@ -85,9 +85,6 @@ std::string KeyRangeMessage(int nKey)
 // A degree this share of a step short of half a step still goes up.
 constexpr double TIE_SHARE = 1e-9;
 
-const char FREQUENCY_MESSAGE[] =
-    "A frequency must be a number of Hz above 0 that a tuning file can hold.";
-
 // Every key's frequency times dRatio; key nExactKey, when it is a key, at
 // exactly dExactFreq.
 CChangeResult MultiplyKeys(const CScaleDataset& Dataset, double dRatio, int nExactKey,
@@ -126,13 +123,18 @@ CChangeResult RetuneScale(const CScaleDataset& Dataset, int nKey, double dFreq)
     return MultiplyKeys(Dataset, dFreq / *Old, nKey, dFreq);
 }
 
+bool IsNewPeriod(const CInterval& NewPeriod, std::string& strError)
+{
+    if (std::isfinite(NewPeriod.m_dCents) && NewPeriod.m_dCents != 0.0)
+        return true;
+    return Fail(strError, "The new period is " + CentsText(NewPeriod.m_dCents) +
+                              " cents: a period must lie above or below the unison.");
+}
+
 bool StretchShape(CScaleShape& Shape, const CInterval& NewPeriod, std::string& strError)
 {
-    if (!IsUsablePeriod(Shape, strError))
+    if (!IsUsablePeriod(Shape, strError) || !IsNewPeriod(NewPeriod, strError))
         return false;
-    if (!std::isfinite(NewPeriod.m_dCents) || NewPeriod.m_dCents == 0.0)
-        return Fail(strError, "The new period is " + CentsText(NewPeriod.m_dCents) +
-                                  " cents: a period must lie above or below the unison.");
     const double dFactor = NewPeriod.m_dCents / Shape.m_Scale.GetPeriod().m_dCents;
     std::vector<CInterval>& vDegrees = Shape.m_Scale.m_vDegrees;
     for (std::size_t i = 0; i + 1 < vDegrees.size(); ++i)
@@ -173,7 +175,7 @@ bool ApproximateShape(CScaleShape& Shape, double dToleranceCents, std::int64_t n
                       std::string& strError)
 {
     if (!std::isfinite(dToleranceCents) || !(dToleranceCents > 0.0))
-        return Fail(strError, "The tolerance must be a number of cents above 0.");
+        return Fail(strError, TOLERANCE_MESSAGE);
     if (nOddLimit < 0 || nOddLimit > SIMPLEST_RATIO_MAX_ODD_LIMIT)
         return Fail(strError, "The odd limit must lie between 1 and " +
                                   IntToString(static_cast<int>(SIMPLEST_RATIO_MAX_ODD_LIMIT)) +

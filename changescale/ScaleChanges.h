@@ -16,6 +16,16 @@
 
 namespace quenbar
 {
+/// Why RetuneScale and SetScaleBase refuse a frequency.
+inline constexpr char FREQUENCY_MESSAGE[] =
+    "A frequency must be a number of Hz above 0 that a tuning file can hold.";
+/// Why ApproximateScale refuses a tolerance.
+inline constexpr char TOLERANCE_MESSAGE[] = "The tolerance must be a number of cents above 0.";
+
+/// False, with the sentence why in strError, for a new period that StretchScale
+/// refuses: the unison, or no size at all.
+bool IsNewPeriod(const CInterval& NewPeriod, std::string& strError);
+
 /// Every key's frequency times the interval.
 CChangeResult TransposeScale(const CScaleDataset& Dataset, const CInterval& Interval);
 /// Every key moved by one ratio so that key nKey (0..127) sounds dFreq Hz.
