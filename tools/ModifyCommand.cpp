@@ -1,19 +1,16 @@
 #include "ModifyCommand.h"
 
-#include <cmath>
 #include <functional>
 #include <iterator>
 #include <list>
 #include <ostream>
-#include <type_traits>
 
 #include "CToolInputs.h"
+#include "changescale/CChangeArguments.h"
 #include "changescale/ScaleChanges.h"
 #include "makescale/CScaleShape.h"
 #include "makescale/SimplestRatio.h"
-#include "scale/ExactTuning.h"
 #include "scalefile/ScaleFile.h"
-#include "text/NumberText.h"
 
 namespace quenbar::tool
 {
@@ -21,109 +18,84 @@ namespace
 {
 using FnChange = std::function<CChangeResult(const CScaleDataset&)>;
 
-// A whole text as one number: no blanks, no "+", no trailing characters.
-template <typename TNumber> bool ParseWhole(const std::string& strText, TNumber& Value)
-{
-    if constexpr (std::is_floating_point_v<TNumber>)
-        return ParseDecimal(strText, Value) == ENumberRead::OK;
-    else
-        return ParseWholeNumber(strText, Value) == ENumberRead::OK;
-}
-
 std::string ScaleCount(std::size_t nCount)
 {
     return std::to_string(nCount) + " scale(s)";
 }
 
-// A change by an interval (--transpose, --stretch), or the usage message in strError.
-bool MakeIntervalChange(const CModifyOptions& Options, FnChange& fnChange, std::string& strError)
+// --rotate, --approximate or --equalize, or the usage message in strError.
+bool ReadCountOption(const CModifyOptions& Options, CChangeRequest& Request, std::string& strError)
 {
-    const auto ParseInterval = [&strError](const char* pszOption, const std::string& strText)
+    std::string strWhy;
+    if (Options.m_strRotate)
     {
-        std::string strParseError;
-        std::optional<CInterval> Interval = CInterval::Parse(strText, strParseError);
-        if (!Interval)
-            strError = std::string(pszOption) + " " + strText + ": " + strParseError;
-        return Interval;
-    };
-    if (Options.m_strTranspose)
-    {
-        const std::optional<CInterval> Interval =
-            ParseInterval("--transpose", *Options.m_strTranspose);
-        if (!Interval)
-            return false;
-        fnChange = [Interval](const CScaleDataset& D) { return TransposeScale(D, *Interval); };
+        Request.m_eChange = EScaleChange::ROTATE;
+        const std::optional<std::int64_t> Degree = ReadChangeDegree(*Options.m_strRotate, strWhy);
+        Request.m_nDegree = Degree.value_or(0);
+        if (!Degree)
+            strError = "--rotate " + *Options.m_strRotate + ": a whole number of degrees expected";
+        return Degree.has_value();
     }
-    else if (Options.m_strStretch)
+    if (Options.m_strApproximate)
     {
-        const std::optional<CInterval> Period = ParseInterval("--stretch", *Options.m_strStretch);
-        if (!Period)
-            return false;
-        // A period of 1/1 is no period at all: a bad value, as for "new".
-        if (Period->m_dCents == 0.0)
+        Request.m_eChange = EScaleChange::APPROXIMATE;
+        if (ParseApproximateOption(*Options.m_strApproximate, Request.m_nOddLimit,
+                                   Request.m_dToleranceCents))
+            return true;
+        strError = "--approximate " + *Options.m_strApproximate +
+                   ": LIMIT[,CENTS] expected, an odd limit of 1-" +
+                   std::to_string(SIMPLEST_RATIO_MAX_ODD_LIMIT) +
+                   " (0 for none) and a tolerance above 0 cents, such as 7,2.5";
+        return false;
+    }
+    Request.m_eChange = EScaleChange::EQUALIZE;
+    const std::optional<int> Steps = ReadChangeSteps(*Options.m_strEqualize, strWhy);
+    Request.m_nSteps = Steps.value_or(0);
+    if (!Steps)
+        strError = "--equalize " + *Options.m_strEqualize +
+                   ": a number of equal steps of 1 or more expected";
+    return Steps.has_value();
+}
+
+// The change that one option asks for (--transpose, --stretch, --retune,
+// --rotate, --approximate, --equalize), or the usage message in strError. The
+// values are read as the Change scale window reads them; the messages name
+// the option and its form.
+bool ReadChangeOption(const CModifyOptions& Options, CChangeRequest& Request, std::string& strError)
+{
+    std::string strWhy;
+    if (Options.m_strTranspose || Options.m_strStretch)
+    {
+        const bool bTranspose = Options.m_strTranspose.has_value();
+        const std::string& strText = bTranspose ? *Options.m_strTranspose : *Options.m_strStretch;
+        const std::string strOption = bTranspose ? "--transpose " : "--stretch ";
+        Request.m_eChange = bTranspose ? EScaleChange::TRANSPOSE : EScaleChange::STRETCH;
+        const std::optional<CInterval> Interval = ReadChangeInterval(strText, strWhy);
+        if (!Interval)
         {
-            strError = "--stretch " + *Options.m_strStretch +
+            strError = strOption + strText + ": " + strWhy;
+            return false;
+        }
+        // A period of 1/1 is no period at all: a bad value, as for "new".
+        if (!bTranspose && !IsNewPeriod(*Interval, strWhy))
+        {
+            strError = strOption + strText +
                        ": a period above or below 1/1 expected, such as 1202.0 or 3/1";
             return false;
         }
-        fnChange = [Period](const CScaleDataset& D) { return StretchScale(D, *Period); };
+        Request.m_Interval = *Interval;
+        return true;
     }
-    return true;
-}
-
-// A change by a key, a degree or a count (--retune, --rotate, --approximate,
-// --equalize), or the usage message in strError.
-bool MakeNumberChange(const CModifyOptions& Options, FnChange& fnChange, std::string& strError)
-{
     if (Options.m_strRetune)
     {
-        int nKey = 0;
-        double dFreq = 0.0;
-        if (!ParseRetuneOption(*Options.m_strRetune, nKey, dFreq))
-        {
-            strError = "--retune " + *Options.m_strRetune +
-                       ": KEY=HZ expected, a key 0-127 and a frequency above 0, such as 69=432";
-            return false;
-        }
-        fnChange = [nKey, dFreq](const CScaleDataset& D) { return RetuneScale(D, nKey, dFreq); };
+        Request.m_eChange = EScaleChange::RETUNE;
+        if (ParseRetuneOption(*Options.m_strRetune, Request.m_nKey, Request.m_dFreq))
+            return true;
+        strError = "--retune " + *Options.m_strRetune +
+                   ": KEY=HZ expected, a key 0-127 and a frequency above 0, such as 69=432";
+        return false;
     }
-    else if (Options.m_strRotate)
-    {
-        std::int64_t nDegree = 0;
-        if (!ParseWhole(*Options.m_strRotate, nDegree))
-        {
-            strError = "--rotate " + *Options.m_strRotate + ": a whole number of degrees expected";
-            return false;
-        }
-        fnChange = [nDegree](const CScaleDataset& D) { return RotateScale(D, nDegree); };
-    }
-    else if (Options.m_strApproximate)
-    {
-        std::int64_t nOddLimit = 0;
-        double dCents = 0.0;
-        if (!ParseApproximateOption(*Options.m_strApproximate, nOddLimit, dCents))
-        {
-            strError = "--approximate " + *Options.m_strApproximate +
-                       ": LIMIT[,CENTS] expected, an odd limit of 1-" +
-                       std::to_string(SIMPLEST_RATIO_MAX_ODD_LIMIT) +
-                       " (0 for none) and a tolerance above 0 cents, such as 7,2.5";
-            return false;
-        }
-        fnChange = [nOddLimit, dCents](const CScaleDataset& D)
-        { return ApproximateScale(D, dCents, nOddLimit); };
-    }
-    else
-    {
-        int nDivisions = 0;
-        if (!ParseWhole(*Options.m_strEqualize, nDivisions) || nDivisions < 1)
-        {
-            strError = "--equalize " + *Options.m_strEqualize +
-                       ": a number of equal steps of 1 or more expected";
-            return false;
-        }
-        fnChange = [nDivisions](const CScaleDataset& D) { return EqualizeScale(D, nDivisions); };
-    }
-    return true;
+    return ReadCountOption(Options, Request, strError);
 }
 
 // The one change the options ask for, or the usage message in strError.
@@ -141,9 +113,11 @@ bool MakeChange(const CModifyOptions& Options, FnChange& fnChange, std::string& 
     }
     if (Options.m_Map.IsGiven())
         return MakeMapChange(Options.m_Map, fnChange, strError);
-    if (Options.m_strTranspose || Options.m_strStretch)
-        return MakeIntervalChange(Options, fnChange, strError);
-    return MakeNumberChange(Options, fnChange, strError);
+    CChangeRequest Request;
+    if (!ReadChangeOption(Options, Request, strError))
+        return false;
+    fnChange = [Request](const CScaleDataset& D) { return Request.Apply(D); };
+    return true;
 }
 } // namespace
 
@@ -152,22 +126,28 @@ bool ParseRetuneOption(const std::string& strText, int& nKey, double& dFreq)
     const std::size_t nEquals = strText.find('=');
     if (nEquals == std::string::npos)
         return false;
-    return ParseWhole(strText.substr(0, nEquals), nKey) && nKey >= 0 && nKey <= 127 &&
-           ParseWhole(strText.substr(nEquals + 1), dFreq) && IsFileFrequency(dFreq);
+    std::string strWhy;
+    const std::string_view strView = strText;
+    const std::optional<int> Key = ReadChangeKey(strView.substr(0, nEquals), strWhy);
+    const std::optional<double> Freq = ReadChangeFrequency(strView.substr(nEquals + 1), strWhy);
+    nKey = Key.value_or(0);
+    dFreq = Freq.value_or(0.0);
+    return Key && Freq;
 }
 
 bool ParseApproximateOption(const std::string& strText, std::int64_t& nOddLimit,
                             double& dToleranceCents)
 {
     const std::size_t nComma = strText.find(',');
-    dToleranceCents = DEFAULT_APPROXIMATE_CENTS;
-    if (!ParseWhole(strText.substr(0, nComma), nOddLimit) || nOddLimit < 0 ||
-        nOddLimit > SIMPLEST_RATIO_MAX_ODD_LIMIT)
-        return false;
-    if (nComma == std::string::npos)
-        return true;
-    return ParseWhole(strText.substr(nComma + 1), dToleranceCents) &&
-           std::isfinite(dToleranceCents) && dToleranceCents > 0.0;
+    const std::string_view strView = strText;
+    std::string strWhy;
+    const std::optional<std::int64_t> Limit = ReadChangeOddLimit(strView.substr(0, nComma), strWhy);
+    const std::optional<double> Cents =
+        nComma == std::string_view::npos ? DEFAULT_APPROXIMATE_CENTS
+                                         : ReadChangeTolerance(strView.substr(nComma + 1), strWhy);
+    nOddLimit = Limit.value_or(0);
+    dToleranceCents = Cents.value_or(0.0);
+    return Limit && Cents;
 }
 
 int RunModify(const CModifyOptions& Options, const CCommonOptions& Common, std::ostream& Out,

@@ -12,6 +12,7 @@
 #include "scala/CScalaExport.h"
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
+#include "tests/support/ChangeArgumentCases.h"
 #include "tunfile/CScaleCollection.h"
 
 namespace quenbar::tool::test
@@ -321,8 +322,18 @@ TEST(ToolModifyTest, OptionTexts)
     EXPECT_TRUE(ParseRetuneOption("0=8.5", nKey, dFreq));
     EXPECT_EQ(dFreq, 8.5);
     for (const char* pszBad : {"", "=", "69", "69=", "=440", "-1=440", "128=440", "69=0", "69=-5",
-                               "69=inf", "69=nan", "69=1e-320", " 69=440", "69=440 ", "+69=440"})
+                               "69=inf", "69=nan", "69=1e-320", "+-69=440", "69=+-440", "69=440=1"})
         EXPECT_FALSE(ParseRetuneOption(pszBad, nKey, dFreq)) << pszBad;
+    // Read as the Change scale window reads its fields: blanks around a value
+    // and a "+" before it are taken.
+    for (const char* pszGood : {" 69=440", "69 = 440 ", "+69=+440"})
+    {
+        nKey = 0;
+        dFreq = 0.0;
+        EXPECT_TRUE(ParseRetuneOption(pszGood, nKey, dFreq)) << pszGood;
+        EXPECT_EQ(nKey, 69) << pszGood;
+        EXPECT_EQ(dFreq, 440.0) << pszGood;
+    }
 
     std::int64_t nLimit = 0;
     double dCents = 0.0;
@@ -335,6 +346,31 @@ TEST(ToolModifyTest, OptionTexts)
     for (const char* pszBad :
          {"", ",", "7,", ",2", "-1", "1000", "7,0", "7,-2", "7,inf", "7,x", "7;2", "7,2,3"})
         EXPECT_FALSE(ParseApproximateOption(pszBad, nLimit, dCents)) << pszBad;
+}
+// The same values as the Change scale window's fields, taken or refused alike
+// (tests/app types them into the window): a refused one exits 2 naming the
+// option and writes nothing.
+TEST(ToolModifyTest, TakesAndRefusesTheValuesTheChangeScaleWindowDoes)
+{
+    const std::string strIn = DataPath("scala/just-major.scl");
+    for (const quenbar::test::SChangeArgumentCase& Case : quenbar::test::ChangeArgumentCases())
+    {
+        const std::vector<std::string> vstrOption = quenbar::test::ModifyArguments(Case);
+        SCOPED_TRACE(vstrOption[0] + " " + vstrOption[1]);
+        const CScratchDir Dir;
+        const std::string strOut = Dir.Path("out.tun");
+        std::vector<std::string> vstrArgs = {"modify", strIn, "-o", strOut};
+        vstrArgs.insert(vstrArgs.end(), vstrOption.begin(), vstrOption.end());
+        const CToolRun Run = RunTool(vstrArgs);
+        const bool bTaken = *Case.m_pszMessage == '\0';
+        EXPECT_EQ(Run.m_nExit, bTaken ? 0 : 2) << Run.m_strErr;
+        EXPECT_EQ(std::filesystem::exists(strOut), bTaken);
+        if (!bTaken)
+        {
+            EXPECT_TRUE(Contains(Run.m_strErr, vstrOption[0] + " " + vstrOption[1] + ": "))
+                << Run.m_strErr;
+        }
+    }
 }
 } // namespace
 } // namespace quenbar::tool::test
