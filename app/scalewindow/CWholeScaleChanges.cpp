@@ -1,7 +1,6 @@
 #include "app/scalewindow/CWholeScaleChanges.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -9,13 +8,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/scalewindow/IScaleChangeTarget.h"
-#include "changescale/ScaleChanges.h"
-#include "makescale/CInterval.h"
+#include "changescale/CChangeArguments.h"
 
 namespace quenbar
 {
@@ -46,23 +43,13 @@ const SChangeInfo CHANGES[] = {
      "Every degree goes to the nearest of this many equal steps of the period."},
 };
 
-std::optional<double> ReadNumber(const QString& strText)
-{
-    bool bOk = false;
-    const double dValue = QLocale::c().toDouble(strText.trimmed(), &bOk);
-    if (!bOk || !std::isfinite(dValue))
-        return std::nullopt;
-    return dValue;
-}
-
-std::optional<long long> ReadWhole(const QString& strText)
-{
-    bool bOk = false;
-    const long long nValue = strText.trimmed().toLongLong(&bOk);
-    if (!bOk)
-        return std::nullopt;
-    return nValue;
-}
+// The window's changes are the parser's, in its order.
+static_assert(CWholeScaleChanges::TRANSPOSE == static_cast<int>(EScaleChange::TRANSPOSE) &&
+              CWholeScaleChanges::RETUNE == static_cast<int>(EScaleChange::RETUNE) &&
+              CWholeScaleChanges::STRETCH == static_cast<int>(EScaleChange::STRETCH) &&
+              CWholeScaleChanges::ROTATE == static_cast<int>(EScaleChange::ROTATE) &&
+              CWholeScaleChanges::APPROXIMATE == static_cast<int>(EScaleChange::APPROXIMATE) &&
+              CWholeScaleChanges::EQUALIZE == static_cast<int>(EScaleChange::EQUALIZE));
 } // namespace
 
 CWholeScaleChanges::CWholeScaleChanges(IScaleChangeTarget& Target, QWidget* pParent)
@@ -167,60 +154,16 @@ CChangeResult CWholeScaleChanges::Work() const
     const CScaleDataset* pDataset = m_Target.Current();
     if (pDataset == nullptr)
         return CChangeResult::Refused("No scale selected.");
-    const QString strFirst = m_pFirst->text();
-    const QString strSecond = m_pSecond->text();
-    std::string strError;
-    switch (m_pChange->currentIndex())
-    {
-    case TRANSPOSE:
-    case STRETCH:
-    {
-        const std::optional<CInterval> optInterval =
-            CInterval::Parse(strFirst.trimmed().toStdString(), strError);
-        if (!optInterval)
-            return CChangeResult::Refused(strError);
-        return m_pChange->currentIndex() == TRANSPOSE ? TransposeScale(*pDataset, *optInterval)
-                                                      : StretchScale(*pDataset, *optInterval);
-    }
-    case RETUNE:
-    {
-        const std::optional<long long> optKey = ReadWhole(strFirst);
-        if (!optKey || *optKey < 0 || *optKey > 127)
-            return CChangeResult::Refused("The key must be a whole number from 0 to 127.");
-        const std::optional<double> optFreq = ReadNumber(strSecond);
-        if (!optFreq || *optFreq <= 0.0)
-            return CChangeResult::Refused("The frequency must be a number of Hz above 0.");
-        return RetuneScale(*pDataset, static_cast<int>(*optKey), *optFreq);
-    }
-    case ROTATE:
-    {
-        const std::optional<long long> optDegree = ReadWhole(strFirst);
-        if (!optDegree)
-            return CChangeResult::Refused("The degree must be a whole number.");
-        return RotateScale(*pDataset, *optDegree);
-    }
-    case APPROXIMATE:
-    {
-        const std::optional<double> optCents = ReadNumber(strFirst);
-        if (!optCents || *optCents <= 0.0)
-            return CChangeResult::Refused("The tolerance must be a number of cents above 0.");
-        const std::optional<long long> optLimit =
-            strSecond.trimmed().isEmpty() ? std::optional<long long>(0) : ReadWhole(strSecond);
-        if (!optLimit || *optLimit < 0 || *optLimit > 999)
-            return CChangeResult::Refused(
-                "The odd limit must be a whole number from 0 (none) to 999.");
-        return ApproximateScale(*pDataset, *optCents, *optLimit);
-    }
-    case EQUALIZE:
-    {
-        const std::optional<long long> optSteps = ReadWhole(strFirst);
-        if (!optSteps || *optSteps < 1 || *optSteps > std::numeric_limits<int>::max())
-            return CChangeResult::Refused("The number of steps must be a whole number above 0.");
-        return EqualizeScale(*pDataset, static_cast<int>(*optSteps));
-    }
-    default:
+    const int nChange = m_pChange->currentIndex();
+    if (nChange < 0 || nChange >= CHANGE_COUNT)
         return CChangeResult::Refused("No change chosen.");
-    }
+    std::string strError;
+    const std::optional<CChangeRequest> Request =
+        ParseChangeArguments(static_cast<EScaleChange>(nChange), m_pFirst->text().toStdString(),
+                             m_pSecond->text().toStdString(), strError);
+    if (!Request)
+        return CChangeResult::Refused(strError);
+    return Request->Apply(*pDataset);
 }
 
 void CWholeScaleChanges::Update()

@@ -36,6 +36,7 @@
 #include "changescale/ScaleChanges.h"
 #include "document/CReplaceScaleCommand.h"
 #include "makescale/CScaleRecipe.h"
+#include "tests/support/ChangeArgumentCases.h"
 
 namespace quenbar::test
 {
@@ -380,6 +381,29 @@ TEST_F(ChangeScaleTest, FaultyValuesOfWholeScaleChangesAreNamed)
                                     QString::fromUtf8(Case.m_szSecond));
         EXPECT_FALSE(m_pChange->m_pWhole->Message().isEmpty()) << Case.m_szFirst;
         EXPECT_FALSE(m_pChange->m_pWhole->Apply()) << Case.m_szFirst;
+    }
+    EXPECT_TRUE(SavedBytes() == m_strBefore);
+}
+
+// The values typed into the fields of whole-scale changes, key by key: the
+// sentence shown and whether the change can be applied are those of the one
+// reader of change values, and quenbar-tool modify takes and refuses the same
+// values (tests/tools).
+TEST_F(ChangeScaleTest, TypedValuesAreTakenOrRefusedAsByTheTool)
+{
+    Open(TwelveEqual());
+    CWholeScaleChanges* pWhole = m_pChange->m_pWhole;
+    m_pChange->m_pTabs->setCurrentWidget(pWhole);
+    for (const SChangeArgumentCase& Case : ChangeArgumentCases())
+    {
+        SCOPED_TRACE(std::string(Case.m_pszFirst) + " | " + Case.m_pszSecond);
+        pWhole->m_pChange->setCurrentIndex(static_cast<int>(Case.m_eChange));
+        pWhole->ClearValues();
+        QTest::keyClicks(pWhole->m_pFirst, QString::fromUtf8(Case.m_pszFirst));
+        if (!pWhole->m_pSecond->isHidden())
+            QTest::keyClicks(pWhole->m_pSecond, QString::fromUtf8(Case.m_pszSecond));
+        EXPECT_EQ(pWhole->Message().toStdString(), Case.m_pszMessage);
+        EXPECT_EQ(pWhole->m_pApply->isEnabled(), *Case.m_pszMessage == '\0');
     }
     EXPECT_TRUE(SavedBytes() == m_strBefore);
 }
