@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/common/FieldNumbers.h"
 #include "app/common/TextBytes.h"
 #include "makescale/CScaleShape.h"
 
@@ -33,9 +34,9 @@ bool ReadWhole(const QLineEdit* pEdit, const QString& strField, int nLow, int nH
                QString& strError)
 {
     const QString strText = pEdit->text().trimmed();
-    bool bOk = false;
-    nValue = strText.toInt(&bOk);
-    if (!bOk)
+    const std::optional<int> Value = ReadWholeField<int>(strText);
+    nValue = Value.value_or(0);
+    if (!Value)
         strError = strField + QStringLiteral(": \"") + strText +
                    QStringLiteral("\" is not a whole number.");
     else if (nValue < nLow || nValue > nHigh)

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +21,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/common/FieldNumbers.h"
 #include "app/common/TextBytes.h"
 #include "app/newscale/CScalePreview.h"
 #include "app/scalewindow/CNoteTableView.h"
@@ -68,9 +68,9 @@ bool ReadWhole(const QLineEdit* pEdit, const QString& strField, long long nLow, 
                long long& nValue, QString& strError)
 {
     const QString strText = pEdit->text().trimmed();
-    bool bOk = false;
-    nValue = strText.toLongLong(&bOk);
-    if (!bOk)
+    const std::optional<long long> Value = ReadWholeField<long long>(strText);
+    nValue = Value.value_or(0);
+    if (!Value)
     {
         strError = strField + QStringLiteral(": \"") + strText +
                    QStringLiteral("\" is not a whole number.");
@@ -89,9 +89,9 @@ bool ReadWhole(const QLineEdit* pEdit, const QString& strField, long long nLow, 
 bool ReadFrequency(const QLineEdit* pEdit, double& dValue, QString& strError)
 {
     const QString strText = pEdit->text().trimmed();
-    bool bOk = false;
-    dValue = QLocale::c().toDouble(strText, &bOk);
-    if (!bOk || !(dValue > 0.0))
+    const std::optional<double> Freq = ReadDecimalField(strText);
+    dValue = Freq.value_or(0.0);
+    if (!Freq || !(dValue > 0.0))
     {
         strError = QStringLiteral("Frequency: \"") + strText +
                    QStringLiteral("\" is not a frequency in Hz, such as 261.6255653.");
@@ -502,10 +502,7 @@ void CNewScaleDialog::UpdateMosSizes()
 
 void CNewScaleDialog::ChooseChainSize(int nNotes)
 {
-    bool bOk = false;
-    int nDown = m_pDownEdit->text().trimmed().toInt(&bOk);
-    if (!bOk || nDown < 0)
-        nDown = 0;
+    int nDown = std::max(ReadWholeField<int>(m_pDownEdit->text()).value_or(0), 0);
     nDown = std::min(nDown, nNotes - 1);
     int nUp = nNotes - 1 - nDown;
     if (nUp > MAX_CHAIN_STEPS)

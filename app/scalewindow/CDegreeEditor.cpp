@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/common/FieldNumbers.h"
 #include "app/common/TextBytes.h"
 #include "app/scalewindow/IScaleChangeTarget.h"
 #include "changescale/KeyRetuning.h"
@@ -333,9 +334,8 @@ bool CDegreeEditor::SetBase()
     const CScaleDataset* pDataset = m_Target.Current();
     if (pDataset == nullptr)
         return false;
-    bool bOk = false;
-    const double dFreq = QLocale::c().toDouble(m_pBaseFreq->text().trimmed(), &bOk);
-    if (!bOk || !std::isfinite(dFreq) || dFreq <= 0.0)
+    const double dFreq = ReadDecimalField(m_pBaseFreq->text()).value_or(0.0);
+    if (!(dFreq > 0.0))
     {
         ShowMessage(QStringLiteral("The frequency must be a number of Hz above 0."));
         return false;

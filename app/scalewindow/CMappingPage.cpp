@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +17,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/common/FieldNumbers.h"
 #include "app/scalewindow/CKeyboardStrip.h"
 #include "app/scalewindow/IScaleChangeTarget.h"
 #include "changescale/MapScale.h"
@@ -247,10 +247,8 @@ std::optional<CKeyboardMapping> CMappingPage::ReadFields(std::string& strError) 
     Mapping.m_nMiddleNote = m_pMiddleKey->value();
     Mapping.m_nReferenceNote = m_pReferenceKey->value();
     Mapping.m_nFormalOctave = m_pOctaveDegree->value();
-    bool bOk = false;
-    const double dFreq = QLocale::c().toDouble(m_pReferenceFreq->text().trimmed(), &bOk);
     // Checked with the other fields; a text that is no number is no frequency.
-    Mapping.m_dReferenceFreq = bOk && std::isfinite(dFreq) ? dFreq : 0.0;
+    Mapping.m_dReferenceFreq = ReadDecimalField(m_pReferenceFreq->text()).value_or(0.0);
     if (m_pPreset->currentIndex() == LINEAR)
         return Mapping;
     std::vector<int> vnPattern;

@@ -315,6 +315,10 @@ TEST(NewScaleDialogTest, FaultyFieldsAreShownAndAddIsDisabled)
         {D::PAGE_PRESET, &D::m_pBaseKeyEdit, "128", "Degree 0 on key: 128 is not within 0 to 127"},
         {D::PAGE_PRESET, &D::m_pFreqEdit, "-440", "Frequency"},
         {D::PAGE_PRESET, &D::m_pFreqEdit, "1e999", "Frequency"},
+        // The grammar of quenbar-tool's options: no group separator, no infinity.
+        {D::PAGE_PRESET, &D::m_pFreqEdit, "1,000", "Frequency: \"1,000\" is not a frequency"},
+        {D::PAGE_PRESET, &D::m_pFreqEdit, "inf", "Frequency: \"inf\" is not a frequency"},
+        {D::PAGE_EQUAL, &D::m_pStepsEdit, "+-12", "Steps: \"+-12\" is not a whole number"},
         {D::PAGE_EQUAL, &D::m_pReferenceKeyEdit, "300", "Reference key: 300"},
     };
     for (const CBadField& Case : CASES)
