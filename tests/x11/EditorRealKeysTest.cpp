@@ -1,17 +1,21 @@
 // The editor's windows under a real X server, keys typed through XTEST as a
 // keyboard types them: the main window's keys work wherever its focus is,
 // every add gives the list the focus back, Shift+F10 opens the context menu,
-// and degrees are typed into "Change scale" one after the other as into a
-// spreadsheet.
+// degrees are typed into "Change scale" one after the other as into a
+// spreadsheet, and a change typed there stays with the scale it was typed for.
 
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <initializer_list>
+#include <list>
+#include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -25,7 +29,9 @@
 #include "app/newscale/CScaleMakerMenu.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
+#include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
+#include "app/scalewindow/CWholeScaleChanges.h"
 #include "makescale/CScaleRecipe.h"
 
 namespace quenbar::test
@@ -281,5 +287,55 @@ TEST_F(EditorRealKeysTest, ChangeScaleOpensBesideTheScaleWindow)
     pChange->hide();
     pWindow->hide();
 }
+
+// A stretch typed for one scale, then the scale above it selected in the list
+// with the arrow key: the stretch is neither drawn over that scale nor can it
+// be applied to it.
+TEST_F(EditorRealKeysTest, AStretchTypedForOneScaleStaysWithIt)
+{
+    std::list<CScaleDataset> lstScales;
+    for (const int nSteps : {12, 19})
+    {
+        CScaleRecipe Recipe;
+        Recipe.m_nSteps = nSteps;
+        lstScales.push_back(Recipe.Make().m_Dataset);
+    }
+    SetDatasets(std::move(lstScales), 1);
+    const std::vector<double> vdTwelve = Scale(0).m_vdFreq;
+    Type(XK_F3);
+    CScaleWindow* pWindow = m_pDialog->ScaleWindow();
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow));
+    auto* pChange = pWindow->findChild<CChangeScaleDialog*>();
+    ASSERT_NE(pChange, nullptr);
+    pChange->Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pChange));
+    CWholeScaleChanges* pWhole = pChange->m_pWhole;
+    pChange->m_pTabs->setCurrentWidget(pWhole);
+    pWhole->m_pChange->setCurrentIndex(CWholeScaleChanges::STRETCH);
+    Focus(pChange);
+    pWhole->m_pFirst->setFocus();
+    for (const unsigned long nKeysym : {XK_1, XK_2, XK_0, XK_3, XK_period, XK_0})
+        Type(nKeysym);
+    ASSERT_EQ(pWhole->m_pFirst->text(), QStringLiteral("1203.0"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pWindow->m_pPlot->Preview().Rows().size() == 128u; }, WAIT_MS))
+        << "the stretch of 19-equal is drawn";
+
+    Focus(m_pDialog.get());
+    ASSERT_TRUE(List()->hasFocus());
+    Type(XK_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Selected() == 0; }, WAIT_MS));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pWindow->Dataset() != nullptr && pWindow->Dataset()->m_vdFreq == vdTwelve; },
+        WAIT_MS));
+    EXPECT_TRUE(pWindow->m_pPlot->Preview().Rows().empty()) << "the stretch is drawn over 12-equal";
+    EXPECT_FALSE(pWhole->m_pApply->isEnabled());
+    pWhole->m_pApply->click();
+    EXPECT_EQ(Scale(0).m_vdFreq, vdTwelve) << "Apply stretched 12-equal";
+    pChange->hide();
+    pWindow->hide();
+}
+
 } // namespace
 } // namespace quenbar::test
