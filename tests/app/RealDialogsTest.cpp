@@ -182,6 +182,27 @@ TEST_F(RealDialogsTest, DecliningToOverwriteKeepsTheBoxOpen)
     EXPECT_EQ(ReadFileBytes(strSaved), "untouched");
 }
 
+// Export scale opens the file box with the scale's name, made fit for a file
+// name, in its name field, where the user sees it and may keep it.
+TEST_F(RealDialogsTest, ExportShowsTheScaleNameInTheFileBox)
+{
+    SetOneScale("Meantone 1/4");
+    QString strShown;
+    m_Answerer.Then(
+        [&strShown](QWidget* pBox)
+        {
+            auto* pFileBox = qobject_cast<QFileDialog*>(pBox);
+            ASSERT_NE(pFileBox, nullptr) << pBox->metaObject()->className();
+            EXPECT_EQ(pFileBox->acceptMode(), QFileDialog::AcceptSave);
+            auto* pEdit = pFileBox->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(pEdit, nullptr);
+            strShown = pEdit->text();
+            CBoxAnswerer::Later(pFileBox, [pFileBox] { pFileBox->reject(); });
+        });
+    m_pDialog->OnExportScale();
+    EXPECT_EQ(strShown, QStringLiteral("Meantone 1_4.tun"));
+}
+
 TEST_F(RealDialogsTest, AFailureShowsTheWarningBox)
 {
     SetOneScale("");
