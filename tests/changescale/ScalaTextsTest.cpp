@@ -7,6 +7,7 @@
 #include "ChangeTestScales.h"
 #include "changescale/ScalaTexts.h"
 #include "changescale/ScaleChanges.h"
+#include "makescale/CScaleRecipe.h"
 #include "scala/CKeyboardMapping.h"
 #include "scala/CScalaScale.h"
 
@@ -85,6 +86,44 @@ TEST(ScalaTextsTest, TheTextsShowThePeriodAndThePlacement)
     ASSERT_EQ(Mapping.ReadFromText(strMapping), 1) << Mapping.m_Error.GetError();
     EXPECT_EQ(Mapping.m_nReferenceNote, 60);
     EXPECT_NEAR(Mapping.m_dReferenceFreq, MIDDLE_C, 1e-6);
+}
+
+// The page shows a scale in the period a musician knows it by, as the Scale
+// window finds it, where the texts give every key back: not one step of 146.3
+// cents for 13 equal steps of 3/1, nor one of 100 cents for 12-equal read
+// from a file.
+TEST(ScalaTextsTest, TheTextsShowThePeriodAMusicianKnows)
+{
+    CScaleRecipe Tritave;
+    Tritave.m_eGenerator = EGenerator::EQUAL;
+    Tritave.m_nSteps = 13;
+    Tritave.m_strPeriod = "3/1";
+    const struct
+    {
+        const char* pszName;
+        CScaleDataset Dataset;
+        int nDegrees;
+        double dPeriodCents;
+    } CASES[] = {
+        {"13 equal steps of 3/1 by their recipe", Tritave.Make().m_Dataset, 13, Cents(3.0)},
+        {"12-equal from a tuning file", Equal12FromFile(), 12, 1200.0},
+    };
+    for (const auto& Case : CASES)
+    {
+        SCOPED_TRACE(Case.pszName);
+        std::string strScale;
+        std::string strMapping;
+        std::string strError;
+        ASSERT_TRUE(MakeScalaTexts(Case.Dataset, "test.tun", strScale, strMapping, strError))
+            << strError;
+        CScalaScale Scale;
+        ASSERT_EQ(Scale.ReadFromText(strScale), 1) << Scale.m_Error.GetError();
+        EXPECT_EQ(Scale.GetNoteCount(), Case.nDegrees);
+        EXPECT_NEAR(Scale.GetPeriodCents(), Case.dPeriodCents, TOLERANCE_CENTS);
+        const CScalaTextsResult Result = ApplyScalaTexts(Case.Dataset, strScale, strMapping);
+        ASSERT_TRUE(Result.IsOk()) << Result.m_strError;
+        EXPECT_TRUE(SameKeys(Result.m_Dataset, Case.Dataset));
+    }
 }
 
 const char WHITE_KEYS[] = "! A4 on 440 Hz, a 7-note scale on the white keys\n"

@@ -99,6 +99,20 @@ const std::vector<CPeriodCase>& PeriodCases()
              return ThroughTuningFile(Dataset, Dir.Path("twelve.tun"));
          },
          12, 12, 60, "1200.000000", 1200.0},
+        {"12-equal from a tuning file of whole cents, as another program writes it",
+         [](const CScratchDir& Dir)
+         {
+             const std::string strPath = Dir.Path("cents.tun");
+             std::ofstream File(strPath);
+             File << "[Tuning]\n";
+             for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+                 File << "Note " << nKey << " = " << 100 * nKey << "\n";
+             File.close();
+             CScaleFileReadResult Read = ReadScaleFile(strPath, EScaleFileKind::TUN);
+             EXPECT_TRUE(Read.m_bOk && Read.m_lstDatasets.size() == 1) << Read.m_strError;
+             return Read.m_lstDatasets.empty() ? CScaleDataset() : Read.m_lstDatasets.front();
+         },
+         12, 12, 60, "1200.000000", 1200.0},
         {"harmonics 8 to 16 placed on key 69, from their recipe",
          [](const CScratchDir& Dir)
          {
