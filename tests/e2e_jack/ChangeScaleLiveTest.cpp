@@ -2,9 +2,13 @@
 // every scale with the channel selects, then after an edit real-time
 // single-note tuning changes of just the changed keys reach a MIDI port of a
 // JACK server of the test's own, on the tuning program of the edited scale.
+// With bulk dumps chosen instead, an edit goes out as a dump of that program.
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -146,6 +150,35 @@ TEST_F(ChangeScaleLiveTest, AnEditedDegreeSendsJustItsKeysOnTheScalesProgram)
         }
     }
     EXPECT_EQ(setSent, setWanted);
+
+    // Bulk dumps chosen and "Send changes live" ticked again: the next edit
+    // goes out in that kind too, as one dump of the edited scale's program.
+    pChange->StopLive();
+    ChooseMessageKind(mts::EMessageKind::BULK);
+    ASSERT_TRUE(pChange->SendLiveTo(*optPort));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [pChange] { return pChange->m_pLiveStatus->text().startsWith(QStringLiteral("2 scales")); },
+        20000))
+        << pChange->m_pLiveStatus->text().toStdString();
+    pChange->LiveSender()->WaitUntilSent();
+    QTest::qWait(100);
+    const std::size_t nBeforeEdit = m_Receiver.Received().size();
+    ASSERT_TRUE(pChange->m_pDegrees->SetDegree(2, QStringLiteral("390.0")));
+    pChange->LiveSender()->WaitUntilSent();
+    const auto fnEdit = [&]
+    {
+        const std::vector<std::uint8_t> Bytes = m_Receiver.Received();
+        return mts::DecodeMidiStream(std::vector<std::uint8_t>(
+            Bytes.begin() + static_cast<std::ptrdiff_t>(nBeforeEdit), Bytes.end()));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fnEdit().m_lstMessages.empty(); }, 20000));
+    QTest::qWait(100);
+    const mts::CDecodeResult Edit = fnEdit();
+    ASSERT_TRUE(Edit.m_bOk) << Edit.m_strError;
+    ASSERT_EQ(Edit.m_lstMessages.size(), 1u);
+    EXPECT_EQ(Edit.m_lstMessages[0].m_eKind, mts::EDecodedKind::BULK_DUMP);
+    EXPECT_EQ(Edit.m_lstMessages[0].m_nProgram, 1);
+    EXPECT_EQ(Edit.m_lstMessages[0].m_lstKeys.size(), static_cast<std::size_t>(NOTE_COUNT));
 }
 } // namespace
 } // namespace quenbar::test

@@ -1,9 +1,10 @@
 // The editor tunes FluidSynth on the test's own JACK server as a musician
-// would: "Send to MIDI port" as single-note changes, then "Send changes live"
-// and an edited degree. Afterwards every key of channel 1's tuning, as the
-// synthesizer's own shell lists it, stands where the list has it, and keys
-// played on channel 1 sound there (each compared with the same key played
-// before any tuning, so that the sample's own detune drops out).
+// would: "Send to MIDI port" as single-note changes, an edit, then "Send
+// changes live" and another edited degree. After the send and again at the
+// end every key of channel 1's tuning, as the synthesizer's own shell lists
+// it, stands where the list has it, and keys played on channel 1 sound there
+// (each compared with the same key played before any tuning, so that the
+// sample's own detune drops out).
 
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,28 @@ protected:
         return nullptr;
     }
 
+    // The keys of tuning program 0 (which channel 1 plays) that FluidSynth's
+    // own list does not hold where the list's first scale has them now.
+    int KeysOffTheList(const char* pszWhen)
+    {
+        const std::array<double, NOTE_COUNT> adList = mts::KeyFrequencies(Scale(0));
+        const std::vector<double> vdHeld = m_Rig.DumpTuning(0, 0);
+        EXPECT_EQ(vdHeld.size(), static_cast<std::size_t>(NOTE_COUNT))
+            << "no tuning 0 0 listed " << pszWhen;
+        if (vdHeld.size() != static_cast<std::size_t>(NOTE_COUNT))
+            return NOTE_COUNT;
+        int nOff = 0;
+        for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
+        {
+            const std::size_t k = static_cast<std::size_t>(nKey);
+            const double dWanted = FreqToCents(adList[k], NOTE0_FREQ);
+            if (std::abs(vdHeld[k] - dWanted) > LISTED_CENTS)
+                ++nOff;
+            EXPECT_NEAR(vdHeld[k], dWanted, LISTED_CENTS) << "key " << nKey << " " << pszWhen;
+        }
+        return nOff;
+    }
+
     CScratchFolder m_Scratch;
     CJackServer m_Server{m_Scratch.m_Path.string()};
     CJackMidiClient m_Client;
@@ -118,12 +141,19 @@ TEST_F(EditorFluidSynthTest, SingleNoteChangesThenALiveEditLeaveEveryKeyAtTheLis
         << m_Prompts.CallsOf(EPrompt::Information)[0].m_strText.toStdString();
     EXPECT_TRUE(m_Prompts.CallsOf(EPrompt::Information)[0].m_strText.endsWith(
         QStringLiteral(" as single-note changes.")));
+    // The send alone tunes the synthesizer.
+    EXPECT_EQ(KeysOffTheList("after the send"), 0);
 
-    // "Send changes live" to FluidSynth's port, then degree 4 (the major
-    // third) 20 cents flatter.
+    // An edit while nothing goes live: degree 7 (the fifth) a meantone fifth.
+    // The synthesizer hears it only when "Send changes live" is ticked, which
+    // sends every key first.
     m_pDialog->OnShowScale();
     auto* pChange = m_pDialog->ScaleWindow()->findChild<CChangeScaleDialog*>();
     ASSERT_NE(pChange, nullptr);
+    ASSERT_TRUE(pChange->m_pDegrees->SetDegree(7, QStringLiteral("696.578")));
+
+    // "Send changes live" to FluidSynth's port, then degree 4 (the major
+    // third) 20 cents flatter.
     pChange->Open();
     pChange->m_pSendLive->setChecked(true);
     const int nSynth =
@@ -133,7 +163,7 @@ TEST_F(EditorFluidSynthTest, SingleNoteChangesThenALiveEditLeaveEveryKeyAtTheLis
     emit pChange->m_pLivePort->activated(nSynth);
     ASSERT_NE(pChange->LiveSender(), nullptr) << pChange->m_pLiveStatus->text().toStdString();
     // Every key went once more, and the label says so when they are out.
-    ASSERT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [pChange, &strSynthIn]
         {
             return pChange->m_pLiveStatus->text().contains(
@@ -148,19 +178,8 @@ TEST_F(EditorFluidSynthTest, SingleNoteChangesThenALiveEditLeaveEveryKeyAtTheLis
     QTest::qWait(200);
 
     // The synthesizer's own list of program 0, which channel 1 plays.
+    EXPECT_EQ(KeysOffTheList("after the live edit"), 0);
     const std::array<double, NOTE_COUNT> adList = mts::KeyFrequencies(Scale(0));
-    const std::vector<double> vdHeld = m_Rig.DumpTuning(0, 0);
-    ASSERT_EQ(vdHeld.size(), static_cast<std::size_t>(NOTE_COUNT)) << "no tuning 0 0 listed";
-    int nOff = 0;
-    for (int nKey = 0; nKey < NOTE_COUNT; ++nKey)
-    {
-        const double dWanted = FreqToCents(adList[static_cast<std::size_t>(nKey)], NOTE0_FREQ);
-        if (std::abs(vdHeld[static_cast<std::size_t>(nKey)] - dWanted) > LISTED_CENTS)
-            ++nOff;
-        EXPECT_NEAR(vdHeld[static_cast<std::size_t>(nKey)], dWanted, LISTED_CENTS)
-            << "key " << nKey;
-    }
-    EXPECT_EQ(nOff, 0);
 
     // And channel 1 sounds them.
     for (int i = 0; i < 3; ++i)
