@@ -133,8 +133,13 @@ TEST_F(MenusTest, EveryEntryWithKeysShowsThem)
         {QStringLiteral("closeScaleWindowAction"), QKeySequence(Qt::Key_Escape)},
         {QStringLiteral("showKeysAction"), QKeySequence(Qt::Key_F1)},
     };
-    std::set<QString> setSeen;
-    for (const auto& [pMenu, lstEntries] : Menus())
+    // The menu bar's menus, and the main window's context menu, which shows
+    // the keys of its entries as well.
+    std::map<QMenu*, QList<QAction*>> mapMenus = Menus();
+    QMenu* pContext = m_pDialog->m_pSystemMenu;
+    mapMenus[pContext] = pContext->actions();
+    std::map<QMenu*, std::set<QString>> mapSeen;
+    for (const auto& [pMenu, lstEntries] : mapMenus)
     {
         for (QAction* pAction : lstEntries)
         {
@@ -147,13 +152,18 @@ TEST_F(MenusTest, EveryEntryWithKeysShowsThem)
                 EXPECT_FALSE(strLine.contains(QLatin1Char('\t'))) << strLine.toStdString();
                 continue;
             }
-            setSeen.insert(itKeys->first);
+            mapSeen[pMenu].insert(itKeys->first);
             EXPECT_TRUE(strLine.endsWith(QLatin1Char('\t') +
                                          itKeys->second.toString(QKeySequence::NativeText)))
                 << strLine.toStdString();
         }
     }
-    EXPECT_EQ(setSeen.size(), mapKeys.size());
+    std::size_t nInBar = 0;
+    for (const auto& [pMenu, setSeen] : mapSeen)
+        nInBar += pMenu == pContext ? 0 : setSeen.size();
+    EXPECT_EQ(nInBar, mapKeys.size());
+    // Undo, Redo, New scale, Show scale and Lay across channels.
+    EXPECT_EQ(mapSeen[pContext].size(), 5u);
 }
 
 TEST_F(MenusTest, TheContextMenuShowsTheSameActions)
@@ -170,6 +180,8 @@ TEST_F(MenusTest, TheContextMenuShowsTheSameActions)
     }
     EXPECT_EQ(nEntries, 9);
     EXPECT_EQ(m_pDialog->m_pUndoAction, Commands().m_pUndo);
+    // Its entries are chosen by their letters as well.
+    EXPECT_TRUE(LettersUnique(lstContext));
 }
 
 TEST_F(MenusTest, CommandsNeedingAScaleFollowTheSelection)

@@ -12,6 +12,7 @@
 #include "CJackServerFixture.h"
 #include "midi/CMidiInput.h"
 #include "midi/CMidiOutput.h"
+#include "midi/CMidiPortInfo.h"
 
 namespace quenbar::test
 {
@@ -28,6 +29,49 @@ bool Lists(const std::vector<midi::CMidiPortInfo>& vPorts, const std::string& st
                            return Port.m_eSystem == midi::EMidiSystem::JACK &&
                                   Port.m_strName == strName;
                        });
+}
+
+// A port is named by its number in the list, its display name or its plain
+// name; a text that is no whole number of the list is taken as a name.
+TEST(FindPortTest, TakesANumberOnlyWhenTheWholeTextIsOne)
+{
+    std::vector<midi::CMidiPortInfo> vPorts(3);
+    vPorts[0].m_strName = "synth:in";
+    vPorts[1].m_strName = "+1";
+    vPorts[2].m_strName = "synth:in";
+    vPorts[2].m_eSystem = midi::EMidiSystem::ALSA;
+    struct SCase
+    {
+        const char* m_pszWanted;
+        int m_nFound; // index into vPorts, -1 when refused
+        const char* m_pszError;
+    };
+    const SCase CASES[] = {
+        {"1", 0, ""},
+        {"03", 2, ""},
+        {"+1", 1, ""},
+        {"synth:in (ALSA)", 2, ""},
+        {"0", -1, "There is no MIDI output port 0; 3 port(s) are listed."},
+        {"4", -1, "There is no MIDI output port 4; 3 port(s) are listed."},
+        {"-1", -1, "No MIDI output port is named \"-1\"."},
+        {" 1", -1, "No MIDI output port is named \" 1\"."},
+        {"", -1, "No MIDI output port is named \"\"."},
+        {"18446744073709551617", -1, "No MIDI output port is named \"18446744073709551617\"."},
+        {"synth:in", -1,
+         "More than one MIDI system has a port named \"synth:in\"; add the system as in "
+         "\"synth:in (JACK)\"."},
+    };
+    for (const SCase& Case : CASES)
+    {
+        midi::CMidiPortInfo Port;
+        std::string strError;
+        const bool bFound = midi::FindPort(vPorts, Case.m_pszWanted, Port, strError);
+        EXPECT_EQ(bFound, Case.m_nFound >= 0) << Case.m_pszWanted;
+        if (bFound)
+            EXPECT_EQ(Port, vPorts[static_cast<std::size_t>(Case.m_nFound)]) << Case.m_pszWanted;
+        else
+            EXPECT_EQ(strError, Case.m_pszError);
+    }
 }
 
 TEST_F(JackMidiPortsTest, SendListLeavesOutTheProgramsOwnPorts)
