@@ -486,6 +486,8 @@ TEST_F(NewScaleTest, CopiesOfALongNameAreToldApartInTheList)
 {
     CScaleRecipe Recipe;
     Recipe.m_nSteps = 31;
+    // Longer than the list's column in any font, so that its end is cut off.
+    Recipe.m_strName = "31 equal divisions of 2/1 as the organ of the Haarlem church was tuned";
     const CMadeScale Made = Recipe.Make();
     ASSERT_TRUE(Made.m_bOk) << Made.m_strError;
     SetDatasets({Made.m_Dataset}, 0);
@@ -506,9 +508,10 @@ TEST_F(NewScaleTest, CopiesOfALongNameAreToldApartInTheList)
         const QString strShown = List()->ShownText(nChannel);
         EXPECT_TRUE(strShown.contains(QStringLiteral("ch %1:").arg(nChannel)))
             << strShown.toStdString();
-        setShown.insert(strShown);
+        // The name's part of the line: the channel column before it differs anyway.
+        setShown.insert(strShown.section(QLatin1Char('\t'), 1));
     }
-    EXPECT_EQ(setShown.size(), 16u);
+    EXPECT_EQ(setShown.size(), 16u) << "names cut short alike";
     // One period of each copy's own degrees lies between neighbouring channels.
     EXPECT_NEAR(Scale(2).m_vdFreq[60] / Scale(1).m_vdFreq[60], 2.0, 1e-9);
 }
