@@ -17,12 +17,14 @@ const CScaleDataset* CScaleDocument::GetDataset(int nIndex) const
 
 void CScaleDocument::Apply(CDocumentCommand& Command)
 {
+    m_LastChange = {};
     Command.Apply(*this);
     Notify();
 }
 
 void CScaleDocument::Revert(CDocumentCommand& Command)
 {
+    m_LastChange = {};
     Command.Revert(*this);
     Notify();
 }
@@ -60,6 +62,11 @@ void CScaleDocument::Notify()
         fnObserver();
 }
 
+void CScaleDocument::Record(CDocumentChange::EKind eKind, int nFirst, int nCount, int nTo)
+{
+    m_LastChange.Add(CDocumentChange(eKind, nFirst, nCount, nTo));
+}
+
 std::list<CScaleDataset>::iterator CScaleDocument::At(int nIndex)
 {
     // An index past the list here is a fault in a command, not in the user's
@@ -85,8 +92,11 @@ void CScaleDocument::InsertEntries(int nIndex, CScaleEntries&& Entries)
     GiveStamps(Entries);
     m_vnStamps.insert(m_vnStamps.begin() + nIndex, Entries.m_vnStamps.begin(),
                       Entries.m_vnStamps.end());
+    const int nCount = Entries.GetCount();
     m_scales.m_lstDatasets.splice(itAt, Entries.m_lstDatasets);
     Entries.m_vnStamps.clear();
+    if (nCount > 0)
+        Record(CDocumentChange::EKind::INSERTED, nIndex, nCount);
 }
 
 CScaleEntries CScaleDocument::TakeEntries(int nIndex, int nCount)
@@ -100,6 +110,8 @@ CScaleEntries CScaleDocument::TakeEntries(int nIndex, int nCount)
     const auto itStamps = m_vnStamps.begin() + nIndex;
     Entries.m_vnStamps.assign(itStamps, itStamps + nCount);
     m_vnStamps.erase(itStamps, itStamps + nCount);
+    if (nCount > 0)
+        Record(CDocumentChange::EKind::REMOVED, nIndex, nCount);
     return Entries;
 }
 
@@ -119,6 +131,7 @@ void CScaleDocument::MoveEntry(int nFrom, int nTo)
         std::rotate(itStamp, itStamp + 1, m_vnStamps.begin() + nTo + 1);
     else
         std::rotate(m_vnStamps.begin() + nTo, itStamp, itStamp + 1);
+    Record(CDocumentChange::EKind::MOVED, nFrom, 1, nTo);
 }
 
 void CScaleDocument::SwapEntry(int nIndex, CScaleDataset& Dataset, std::uint64_t& nStamp)
@@ -129,6 +142,7 @@ void CScaleDocument::SwapEntry(int nIndex, CScaleDataset& Dataset, std::uint64_t
         nStamp = NewStamp();
     std::swap(*At(nIndex), Dataset);
     std::swap(m_vnStamps[static_cast<std::size_t>(nIndex)], nStamp);
+    Record(CDocumentChange::EKind::CHANGED, nIndex, 1);
 }
 
 CScaleDataset& CScaleDocument::ChangeEntry(int nIndex, std::uint64_t& nStamp)
@@ -138,6 +152,8 @@ CScaleDataset& CScaleDocument::ChangeEntry(int nIndex, std::uint64_t& nStamp)
     if (nStamp == 0)
         nStamp = NewStamp();
     std::swap(m_vnStamps[static_cast<std::size_t>(nIndex)], nStamp);
+    // Taken as changed now: the caller changes the dataset in place after.
+    Record(CDocumentChange::EKind::CHANGED, nIndex, 1);
     return *At(nIndex);
 }
 
@@ -146,5 +162,6 @@ void CScaleDocument::SwapAll(CScaleEntries& Entries)
     GiveStamps(Entries);
     std::swap(m_scales.m_lstDatasets, Entries.m_lstDatasets);
     std::swap(m_vnStamps, Entries.m_vnStamps);
+    Record(CDocumentChange::EKind::ALL, 0, 0);
 }
 } // namespace quenbar

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "document/CDocumentChange.h"
 #include "document/CScaleEntries.h"
 #include "scale/Scale.h"
 #include "tunfile/TunFile.h"
@@ -66,6 +67,9 @@ public:
     /// Called after every Apply and Revert. Observers must outlive the
     /// document or be removed first.
     int AddObserver(FnObserver fnObserver);
+    /// What the last Apply or Revert did to the lines; observers read it to
+    /// follow the change without reading the whole list.
+    const CDocumentChange& GetLastChange() const { return m_LastChange; }
     void RemoveObserver(int nId);
 
     // The primitives commands are made of. Indices must be valid (an insert
@@ -88,11 +92,13 @@ private:
     std::list<CScaleDataset>::iterator At(int nIndex);
     void GiveStamps(CScaleEntries& Entries);
     void Notify();
+    void Record(CDocumentChange::EKind eKind, int nFirst, int nCount, int nTo = 0);
 
     CScaleCollection m_scales;
     std::vector<std::uint64_t> m_vnStamps;
     std::vector<std::uint64_t> m_vnSavedStamps;
     std::uint64_t m_nLastStamp = 0;
+    CDocumentChange m_LastChange;
     std::vector<std::pair<int, FnObserver>> m_vObservers;
     int m_nLastObserver = 0;
 };

@@ -1,6 +1,8 @@
 // The document's commands one by one: what each does, that reverting it gives
 // the list back, and when the list counts as changed.
 
+#include <functional>
+#include <list>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -206,6 +208,90 @@ TEST(ScaleDocumentTest, ObserversHearEveryApplyAndRevertUntilRemoved)
     Document.RemoveObserver(nId);
     Document.Apply(Add);
     EXPECT_EQ(nHeard, 2);
+}
+
+// What each command says it did to the lines, applied and reverted, read in
+// the observer as a view reads it.
+TEST(ScaleDocumentTest, EachStepSaysWhichLinesItChanged)
+{
+    using EKind = CDocumentChange::EKind;
+    struct SCase
+    {
+        const char* pszCommand;
+        std::function<std::unique_ptr<CDocumentCommand>(const CScaleDocument&)> fnMake;
+        CDocumentChange Applied;
+        CDocumentChange Reverted;
+    };
+    const std::vector<SCase> vCases = {
+        {"add two at 1",
+         [](const CScaleDocument&) {
+             return std::make_unique<CAddScalesCommand>(1, std::list{Named("X"), Named("Y")},
+                                                        "Add");
+         },
+         {EKind::INSERTED, 1, 2},
+         {EKind::REMOVED, 1, 2}},
+        {"add none",
+         [](const CScaleDocument&)
+         { return std::make_unique<CAddScalesCommand>(4, std::list<CScaleDataset>{}, "Add"); },
+         {},
+         {}},
+        {"remove 2",
+         [](const CScaleDocument& Document)
+         { return std::make_unique<CRemoveScaleCommand>(Document, 2); },
+         {EKind::REMOVED, 2, 1},
+         {EKind::INSERTED, 2, 1}},
+        {"move 1 down",
+         [](const CScaleDocument& Document)
+         { return std::make_unique<CMoveScaleCommand>(Document, 1, 2); },
+         {EKind::MOVED, 1, 1, 2},
+         {EKind::MOVED, 2, 1, 1}},
+        {"edit 3",
+         [](const CScaleDocument& Document) {
+             return std::make_unique<CEditScaleCommand>(Document, 3, "Z",
+                                                        std::list<CChannelRange>{});
+         },
+         {EKind::CHANGED, 3, 1},
+         {EKind::CHANGED, 3, 1}},
+        {"replace 0",
+         [](const CScaleDocument&)
+         { return std::make_unique<CReplaceScaleCommand>(0, Named("R"), "Replace"); },
+         {EKind::CHANGED, 0, 1},
+         {EKind::CHANGED, 0, 1}},
+        {"replace the list",
+         [](const CScaleDocument&)
+         { return std::make_unique<CReplaceListCommand>(std::list{Named("Q")}, "Open"); },
+         {EKind::ALL, 0, 0},
+         {EKind::ALL, 0, 0}},
+    };
+    for (const SCase& Case : vCases)
+    {
+        SCOPED_TRACE(Case.pszCommand);
+        CScaleDocument Document;
+        Fill(Document);
+        std::vector<CDocumentChange> vHeard;
+        Document.AddObserver([&] { vHeard.push_back(Document.GetLastChange()); });
+        const std::unique_ptr<CDocumentCommand> pCommand = Case.fnMake(Document);
+        Document.Apply(*pCommand);
+        Document.Revert(*pCommand);
+        ASSERT_EQ(vHeard.size(), 2u);
+        EXPECT_TRUE(vHeard[0] == Case.Applied);
+        EXPECT_TRUE(vHeard[1] == Case.Reverted);
+    }
+}
+
+// Two changes in one step cannot be told apart line by line.
+TEST(ScaleDocumentTest, AStepOfTwoChangesSaysAnyLineMayHaveChanged)
+{
+    using EKind = CDocumentChange::EKind;
+    CDocumentChange Change;
+    Change.Add({});
+    EXPECT_TRUE(Change == CDocumentChange());
+    Change.Add({EKind::CHANGED, 2, 1});
+    EXPECT_TRUE(Change == CDocumentChange(EKind::CHANGED, 2, 1));
+    Change.Add({});
+    EXPECT_TRUE(Change == CDocumentChange(EKind::CHANGED, 2, 1));
+    Change.Add({EKind::REMOVED, 0, 1});
+    EXPECT_EQ(Change.m_eKind, EKind::ALL);
 }
 
 TEST(ScaleDocumentTest, CommandTextsShowNamesAsTheListDoes)
