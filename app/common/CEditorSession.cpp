@@ -3,6 +3,7 @@
 #include <QUndoStack>
 
 #include "app/common/CCommandActions.h"
+#include "app/common/CScaleListModel.h"
 #include "app/common/CUndoableCommand.h"
 #include "document/CDocumentCommand.h"
 
@@ -14,6 +15,7 @@ CEditorSession::CEditorSession(IUserPrompts& Prompts, QObject* pParent)
     // Depth is bounded by memory alone: commands hold only what they change.
     m_pUndoStack = new QUndoStack(this);
     m_pCommands = new CCommandActions(*m_pUndoStack, this);
+    m_pListModel = new CScaleListModel(m_Document, this);
     m_nObserver = m_Document.AddObserver([this] { OnDocumentChanged(); });
 }
 
@@ -59,6 +61,9 @@ void CEditorSession::MarkSaved()
 
 void CEditorSession::OnDocumentChanged()
 {
+    // The model first, so that every listener finds the views' rows already
+    // those of the document.
+    m_pListModel->Follow(m_Document.GetLastChange());
     // The line the change names, else the same index: the line after a
     // removed one, the last when the end went, the first when none was.
     int nIndex = m_nSelectAfterChange >= 0 ? m_nSelectAfterChange : m_nSelected;

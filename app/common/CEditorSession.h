@@ -5,8 +5,9 @@
 // session and listens to it; none hands another a function or a copy.
 //
 // A change of the document reaches the listeners once, through ListChanged,
-// after the selection has moved to where the change leaves it; a line chosen
-// by the user comes through SelectionChanged.
+// after the list model has taken it in and the selection has moved to where
+// the change leaves it; a line chosen by the user comes through
+// SelectionChanged.
 
 #include <memory>
 
@@ -20,6 +21,7 @@ namespace quenbar
 {
 class CCommandActions;
 class CDocumentCommand;
+class CScaleListModel;
 class IUserPrompts;
 
 class CEditorSession : public QObject
@@ -40,6 +42,8 @@ public:
     QUndoStack* UndoStack() const { return m_pUndoStack; }
     CCommandActions& Commands() const { return *m_pCommands; }
     IUserPrompts& Prompts() const { return m_Prompts; }
+    /// The document's lines as a Qt model, for every view of the list.
+    CScaleListModel& ListModel() const { return *m_pListModel; }
 
     /// The selected line, -1 when none is.
     int Selected() const { return m_nSelected; }
@@ -71,6 +75,7 @@ private:
     CScaleDocument m_Document;
     QUndoStack* m_pUndoStack = nullptr;
     CCommandActions* m_pCommands = nullptr;
+    CScaleListModel* m_pListModel = nullptr;
     int m_nSelected = -1;
     /// The line a command running now names for afterwards; -1 keeps it.
     int m_nSelectAfterChange = -1;

@@ -21,6 +21,7 @@
 #include "app/common/CCommandActions.h"
 #include "app/common/CDialogUnits.h"
 #include "app/common/CEditorSession.h"
+#include "app/common/CScaleListModel.h"
 #include "app/common/FileBoxes.h"
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
@@ -110,21 +111,7 @@ CMainDialog::CMainDialog(std::unique_ptr<CEditorSession> pSession, QWidget* pPar
     pHint->setGeometry(HintRect);
     pHint->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    // Tabs stop every 32 dialog units, as in a list box with default tab stops;
-    // a column takes at least half the list, and more for longer lines.
-    const QRect ListRect = Units.MapRect(7, 19, 276, 118);
-    m_list = new CScaleListBox(Units.MapX(32), (ListRect.width() - 4) / 2, this);
-    m_list->setObjectName(QStringLiteral("list1000"));
-    m_list->setGeometry(ListRect);
-    m_list->SetKeyHandler([this](int nKey, CScaleListBox* pList, int nCaret)
-                          { return OnVKeyToItem(nKey, pList, nCaret); });
-    pListLabel->setBuddy(m_list);
-    connect(m_list, &QListWidget::itemSelectionChanged, this,
-            [this]
-            {
-                if (!m_bRefreshing)
-                    m_pSession->Select(m_list->GetCurSel());
-            });
+    MakeList(Units, *pListLabel);
 
     m_pOpenButton = MakeButton(this, QStringLiteral("&Open MSF-file"), "openMsfButton1001",
                                Units.MapRect(8, 140, 50, 14));
@@ -158,8 +145,44 @@ CMainDialog::CMainDialog(std::unique_ptr<CEditorSession> pSession, QWidget* pPar
     setFixedSize(Units.MapX(290), Units.MapY(182));
     setAcceptDrops(true);
     OnInitDialog();
+    FollowSession();
+}
+
+void CMainDialog::MakeList(const CDialogUnits& Units, QLabel& Label)
+{
+    // Tabs stop every 32 dialog units, as in a list box with default tab stops;
+    // a column takes at least half the list, and more for longer lines.
+    const QRect ListRect = Units.MapRect(7, 19, 276, 118);
+    m_list = new CScaleListBox(Units.MapX(32), (ListRect.width() - 4) / 2, this);
+    m_list->setObjectName(QStringLiteral("list1000"));
+    m_list->setGeometry(ListRect);
+    m_list->SetKeyHandler([this](int nKey, CScaleListBox* pList, int nCaret)
+                          { return OnVKeyToItem(nKey, pList, nCaret); });
+    Label.setBuddy(m_list);
+    m_list->setModel(&m_pSession->ListModel());
+}
+
+void CMainDialog::FollowSession()
+{
+    // The user's choice of a line; not the selection moving with the rows
+    // while the model takes in a change, nor the list following the session.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this]
+            {
+                if (!m_bRefreshing && !m_pSession->ListModel().IsChanging())
+                    m_pSession->Select(m_list->GetCurSel());
+            });
     // Once per change of the document, with the selection where it leaves it.
-    connect(m_pSession.get(), &CEditorSession::ListChanged, this, [this] { RefreshList(); });
+    connect(m_pSession.get(), &CEditorSession::ListChanged, this, [this] { ShowSelection(-1); });
+    connect(m_pSession.get(), &CEditorSession::SelectionChanged, this,
+            [this]
+            {
+                if (m_list->GetCurSel() == m_pSession->Selected())
+                    return;
+                m_bRefreshing = true;
+                m_list->SetCurSel(m_pSession->Selected());
+                m_bRefreshing = false;
+            });
 }
 
 CMainDialog::~CMainDialog()
@@ -258,9 +281,9 @@ void CMainDialog::OpenContextMenuAtFocus()
         pFocus = this;
     // Where the Menu key puts it: at the text cursor, or the current line.
     QPoint Pos = pFocus->rect().center();
-    if (pFocus == m_list && m_list->currentItem() != nullptr)
-        Pos = m_list->viewport()->mapTo(m_list,
-                                        m_list->visualItemRect(m_list->currentItem()).center());
+    if (pFocus == m_list && m_list->currentIndex().isValid())
+        Pos =
+            m_list->viewport()->mapTo(m_list, m_list->visualRect(m_list->currentIndex()).center());
     QContextMenuEvent Event(QContextMenuEvent::Keyboard, Pos, pFocus->mapToGlobal(Pos));
     QApplication::sendEvent(pFocus, &Event);
 }
@@ -312,27 +335,24 @@ QString CMainDialog::WritingFailedText(const std::string& strError) const
 
 QString CMainDialog::MakeListLine(const CScaleDataset& Dataset)
 {
-    const std::string strChannels = Dataset.GetChannelAssignmentText();
-    QString strLine = strChannels.empty() ? QStringLiteral("ALL") : DecodeFileText(strChannels);
-    strLine += QLatin1Char('\t');
-    strLine += DecodeFileText(Dataset.m_strName);
-    return strLine;
+    return CScaleListModel::LineOf(Dataset);
 }
 
 void CMainDialog::RefreshList(int nSelect)
 {
+    m_pSession->ListModel().Reload();
+    ShowSelection(nSelect);
+}
+
+void CMainDialog::ShowSelection(int nSelect)
+{
     int nIndex = nSelect >= 0 ? nSelect : m_pSession->Selected();
-    QStringList lstLines;
-    lstLines.reserve(m_Document.GetCount());
-    for (const CScaleDataset& Dataset : m_Document.GetDatasets())
-        lstLines.append(MakeListLine(Dataset));
-    m_bRefreshing = true;
-    m_list->SetLines(lstLines);
     const int nCount = m_list->count();
     if (nIndex >= nCount)
         nIndex = nCount - 1;
     if (nIndex < 0)
         nIndex = 0;
+    m_bRefreshing = true;
     m_list->SetCurSel(nIndex);
     m_bRefreshing = false;
     m_pSession->Select(m_list->GetCurSel());
@@ -432,7 +452,7 @@ bool CMainDialog::TakeFileChange(const QString& strPath, CFileChange Change)
     if (Change.m_pCommand != nullptr)
         Execute(std::move(Change.m_pCommand));
     else
-        RefreshList();
+        ShowSelection(-1);
     if (Change.m_bWholeList)
         MarkListSaved();
     if (!Change.m_bOk)
@@ -512,7 +532,7 @@ void CMainDialog::OnEditScale()
                            m_Document, nIndex, std::move(Edited.m_strName),
                            std::move(Edited.m_lstChannelRanges)));
                    else
-                       RefreshList();
+                       ShowSelection(-1);
                });
 }
 

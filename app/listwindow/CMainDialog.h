@@ -27,6 +27,7 @@ class QUndoStack;
 namespace quenbar
 {
 class CCommandActions;
+class CDialogUnits;
 class CDocumentCommand;
 class CEditorSession;
 class CFileChange;
@@ -48,9 +49,10 @@ public:
     CMainDialog(const CMainDialog&) = delete;
     CMainDialog& operator=(const CMainDialog&) = delete;
 
-    /// Rebuilds the list from the document and selects line nSelect, or keeps
-    /// the selected index when it is -1 (the last line when it is gone, the
-    /// first when nothing was selected).
+    /// Reads the whole list from the document again and selects line
+    /// nSelect, or keeps the selected index when it is -1 (the last line when
+    /// it is gone, the first when nothing was selected). A change of the
+    /// document needs none of this: the list follows it line by line.
     void RefreshList(int nSelect = -1);
     /// The dataset of the selected line; nullptr when no line is selected.
     const CScaleDataset* GetSelectedDataset() const;
@@ -164,6 +166,13 @@ private:
     void OpenContextMenuAtFocus();
     /// Connects every command's action to what carries it out.
     void ConnectCommands();
+    /// The list box at its place in the window, showing the session's list.
+    void MakeList(const CDialogUnits& Units, QLabel& Label);
+    /// Keeps the list's selected line and the session's selected scale one.
+    void FollowSession();
+    /// Selects line nSelect, or the session's selected line when it is -1,
+    /// kept within the list (the first when none is selected).
+    void ShowSelection(int nSelect);
     /// Moves the selected scale nBy lines, when there is room.
     void MoveSelected(int nBy);
     void RemoveSelected();
@@ -175,8 +184,8 @@ private:
     CScaleDocument& m_Document;
     QUndoStack* m_pUndoStack = nullptr;
     bool m_bAskingToClose = false;
-    // While the list is rebuilt its selection passes through states that
-    // the scale window need not show.
+    // While the list's selection is set to the session's it passes through
+    // states that the scale window need not show.
     bool m_bRefreshing = false;
 };
 } // namespace quenbar

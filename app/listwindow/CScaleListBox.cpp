@@ -4,12 +4,13 @@
 
 #include <QKeyEvent>
 
+#include "app/common/CScaleListModel.h"
 #include "app/listwindow/CScaleListDelegate.h"
 
 namespace quenbar
 {
 CScaleListBox::CScaleListBox(int nTabWidth, int nMinColumnWidth, QWidget* pParent)
-    : QListWidget(pParent), m_nTabWidth(nTabWidth > 0 ? nTabWidth : 1),
+    : QListView(pParent), m_nTabWidth(nTabWidth > 0 ? nTabWidth : 1),
       m_nMinColumnWidth(nMinColumnWidth)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -27,19 +28,119 @@ CScaleListBox::CScaleListBox(int nTabWidth, int nMinColumnWidth, QWidget* pParen
     setItemDelegate(new CScaleListDelegate(m_nTabWidth, m_nMinColumnWidth, this));
 }
 
-void CScaleListBox::SetLines(const QStringList& lstLines)
+void CScaleListBox::setModel(QAbstractItemModel* pModel)
+{
+    if (model() != nullptr)
+        disconnect(model(), nullptr, this, nullptr);
+    QListView::setModel(pModel);
+    MeasureAll();
+    if (pModel == nullptr)
+        return;
+    // After the view's own handling of each signal, so that the layout it
+    // schedules finds the columns' new width.
+    connect(pModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int nFirst, int nLast) { MeasureRows(nFirst, nLast); });
+    connect(pModel, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int nFirst, int nLast) { ForgetRows(nFirst, nLast); });
+    connect(pModel, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int nFirst, int nLast, const QModelIndex&, int nBefore)
+            { MoveRows(nFirst, nLast, nBefore); });
+    connect(pModel, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& TopLeft, const QModelIndex& BottomRight)
+            {
+                const auto nRows = static_cast<int>(m_vnNeededWidths.size());
+                const int nLast = std::min(BottomRight.row(), nRows - 1);
+                for (int nRow = std::max(TopLeft.row(), 0); nRow <= nLast; ++nRow)
+                    m_vnNeededWidths[static_cast<std::size_t>(nRow)] =
+                        CScaleListDelegate::NeededWidth(model()->index(nRow, 0).data().toString(),
+                                                        QFontMetrics(font()), m_nTabWidth);
+                FitColumns();
+            });
+    connect(pModel, &QAbstractItemModel::modelReset, this, [this] { MeasureAll(); });
+    connect(pModel, &QAbstractItemModel::layoutChanged, this, [this] { MeasureAll(); });
+}
+
+void CScaleListBox::MeasureAll()
+{
+    QStringList lstLines;
+    const int nRows = model() != nullptr ? model()->rowCount() : 0;
+    lstLines.reserve(nRows);
+    for (int nRow = 0; nRow < nRows; ++nRow)
+        lstLines.append(model()->index(nRow, 0).data().toString());
+    m_vnNeededWidths =
+        CScaleListDelegate::NeededWidths(lstLines, QFontMetrics(font()), m_nTabWidth);
+    FitColumns();
+}
+
+void CScaleListBox::MeasureRows(int nFirst, int nLast)
+{
+    QStringList lstLines;
+    for (int nRow = nFirst; nRow <= nLast; ++nRow)
+        lstLines.append(model()->index(nRow, 0).data().toString());
+    const std::vector<int> vnWidths =
+        CScaleListDelegate::NeededWidths(lstLines, QFontMetrics(font()), m_nTabWidth);
+    m_vnNeededWidths.insert(m_vnNeededWidths.begin() + nFirst, vnWidths.begin(), vnWidths.end());
+    FitColumns();
+}
+
+void CScaleListBox::ForgetRows(int nFirst, int nLast)
+{
+    m_vnNeededWidths.erase(m_vnNeededWidths.begin() + nFirst, m_vnNeededWidths.begin() + nLast + 1);
+    FitColumns();
+}
+
+void CScaleListBox::MoveRows(int nFirst, int nLast, int nBefore)
+{
+    const auto itFirst = m_vnNeededWidths.begin() + nFirst;
+    const auto itEnd = m_vnNeededWidths.begin() + nLast + 1;
+    if (nBefore < nFirst)
+        std::rotate(m_vnNeededWidths.begin() + nBefore, itFirst, itEnd);
+    else
+        std::rotate(itFirst, itEnd, m_vnNeededWidths.begin() + nBefore);
+}
+
+void CScaleListBox::FitColumns()
 {
     // One column may take the whole width of the list, so that a long name can
     // be read in full; no wider, so that the next column starts on a new page.
     const int nMaxWidth = std::max(m_nMinColumnWidth, width() - 2 * frameWidth());
-    const int nWidth = CScaleListDelegate::WidestNeededWidth(
-        lstLines, QFontMetrics(font()), m_nTabWidth, m_nMinColumnWidth, nMaxWidth);
+    int nWidth = m_nMinColumnWidth;
+    if (!m_vnNeededWidths.empty())
+        nWidth =
+            std::max(nWidth, *std::max_element(m_vnNeededWidths.begin(), m_vnNeededWidths.end()));
+    nWidth = std::min(nWidth, nMaxWidth);
+    auto* pDelegate = static_cast<CScaleListDelegate*>(itemDelegate());
+    if (nWidth == pDelegate->ColumnWidth())
+        return;
+    pDelegate->SetColumnWidth(nWidth);
+    // Every line has the one size; the view keeps it until it lays out anew.
+    scheduleDelayedItemsLayout();
+}
 
-    clear();
-    static_cast<CScaleListDelegate*>(itemDelegate())->SetColumnWidth(nWidth);
-    addItems(lstLines);
-    for (int i = 0; i < count(); ++i)
-        item(i)->setToolTip(ToolTipOf(lstLines[i]));
+int CScaleListBox::count() const
+{
+    return model() != nullptr ? model()->rowCount() : 0;
+}
+
+CScaleListBox::CLine CScaleListBox::item(int nRow) const
+{
+    return CLine(model() != nullptr ? model()->index(nRow, 0) : QModelIndex());
+}
+
+int CScaleListBox::currentRow() const
+{
+    return currentIndex().row();
+}
+
+void CScaleListBox::setCurrentRow(int nRow, QItemSelectionModel::SelectionFlags Command)
+{
+    if (model() != nullptr && selectionModel() != nullptr)
+        selectionModel()->setCurrentIndex(model()->index(nRow, 0), Command);
+}
+
+QModelIndexList CScaleListBox::selectedItems() const
+{
+    return selectionModel() != nullptr ? selectionModel()->selectedIndexes() : QModelIndexList();
 }
 
 int CScaleListBox::ColumnWidth() const
@@ -49,61 +150,21 @@ int CScaleListBox::ColumnWidth() const
 
 QString CScaleListBox::ShownText(int nRow) const
 {
-    const QListWidgetItem* pItem = item(nRow);
-    if (pItem == nullptr)
+    if (nRow < 0 || nRow >= count())
         return QString();
-    return CScaleListDelegate::ShownPieces(pItem->text(), QFontMetrics(font()), m_nTabWidth,
+    return CScaleListDelegate::ShownPieces(item(nRow).text(), QFontMetrics(font()), m_nTabWidth,
                                            ColumnWidth())
         .join(QLatin1Char('\t'));
 }
 
 QString CScaleListBox::ToolTipOf(const QString& strLine)
 {
-    // Written as rich text, so that a name that looks like markup is shown as
-    // it is and a long line is not wrapped in the middle of a name: the
-    // characters toHtmlEscaped() escapes are escaped. A tab becomes blanks up
-    // to the next multiple of eight characters of the text as shown. One pass
-    // into one string, as every line of a long list gets its tooltip.
-    const QLatin1StringView PREFIX("<p style='white-space:pre'>");
-    const QLatin1StringView SUFFIX("</p>");
-    QString strTip;
-    strTip.reserve(PREFIX.size() + strLine.size() + 8 + SUFFIX.size());
-    strTip += PREFIX;
-    qsizetype nShown = 0;
-    for (const QChar ch : strLine)
-    {
-        switch (ch.unicode())
-        {
-        case u'\t':
-            do
-                strTip += QChar::Nbsp;
-            while (++nShown % 8 != 0);
-            continue;
-        case u'<':
-            strTip += QLatin1StringView("&lt;");
-            break;
-        case u'>':
-            strTip += QLatin1StringView("&gt;");
-            break;
-        case u'&':
-            strTip += QLatin1StringView("&amp;");
-            break;
-        case u'"':
-            strTip += QLatin1StringView("&quot;");
-            break;
-        default:
-            strTip += ch;
-            break;
-        }
-        ++nShown;
-    }
-    strTip += SUFFIX;
-    return strTip;
+    return CScaleListModel::ToolTipOf(strLine);
 }
 
 int CScaleListBox::GetCurSel() const
 {
-    const QModelIndexList lstSelected = selectionModel()->selectedIndexes();
+    const QModelIndexList lstSelected = selectedItems();
     return lstSelected.isEmpty() ? -1 : lstSelected.first().row();
 }
 
@@ -183,7 +244,7 @@ void CScaleListBox::keyPressEvent(QKeyEvent* pEvent)
             return;
         }
     }
-    QListWidget::keyPressEvent(pEvent);
+    QListView::keyPressEvent(pEvent);
 }
 
 QItemSelectionModel::SelectionFlags CScaleListBox::selectionCommand(const QModelIndex& Index,
@@ -193,7 +254,7 @@ QItemSelectionModel::SelectionFlags CScaleListBox::selectionCommand(const QModel
     // (with or without Ctrl), to a click into the empty area or to Ctrl with a
     // navigation key: the line reached is simply selected.
     if (selectionMode() != QAbstractItemView::SingleSelection)
-        return QListWidget::selectionCommand(Index, pEvent);
+        return QListView::selectionCommand(Index, pEvent);
     if (!Index.isValid())
         return QItemSelectionModel::NoUpdate;
     if (pEvent != nullptr && pEvent->type() == QEvent::MouseButtonRelease)

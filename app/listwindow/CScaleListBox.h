@@ -1,17 +1,18 @@
 #pragma once
-// The list box of the main window: one line per scale, flowing down and then
-// into further columns as wide as the longest line allows, tabs expanded at
-// regular stops, the whole line as its tooltip. Every key pressed in it
-// is first offered to its owner, which may handle it completely; otherwise the
-// list does what a plain single-selection list does.
+// The list box of the main window: a view of the list model, one line per
+// scale, flowing down and then into further columns as wide as the longest
+// line allows, tabs expanded at regular stops, the whole line as its tooltip.
+// Every key pressed in it is first offered to its owner, which may handle it
+// completely; otherwise the list does what a plain single-selection list does.
 
 #include <functional>
+#include <vector>
 
-#include <QListWidget>
+#include <QListView>
 
 namespace quenbar
 {
-class CScaleListBox : public QListWidget
+class CScaleListBox : public QListView
 {
     Q_OBJECT
 
@@ -19,13 +20,41 @@ public:
     /// Virtual key, the list, the caret index -> -2 handled, -1 default action.
     using FnKeyToItem = std::function<int(int nVirtualKey, CScaleListBox* pList, int nCaret)>;
 
+    /// One line as the list hands it out for reading: its text and tooltip.
+    class CLine
+    {
+    public:
+        explicit CLine(const QModelIndex& Index) : m_Index(Index) {}
+        QString text() const { return m_Index.data(Qt::DisplayRole).toString(); }
+        QString toolTip() const { return m_Index.data(Qt::ToolTipRole).toString(); }
+        const QModelIndex& Index() const { return m_Index; }
+        /// Read like the item pointer a list widget hands out: item(i)->text().
+        const CLine* operator->() const { return this; }
+
+    private:
+        QModelIndex m_Index;
+    };
+
     /// nTabWidth: pixels between tab stops; nMinColumnWidth: the narrowest a
     /// column gets.
     CScaleListBox(int nTabWidth, int nMinColumnWidth, QWidget* pParent = nullptr);
 
-    /// Replaces the lines. Columns grow to fit the longest line, up to the
-    /// width of the list; each line's tooltip holds its whole text.
-    void SetLines(const QStringList& lstLines);
+    /// Shows pModel's lines; the columns follow each change of them.
+    void setModel(QAbstractItemModel* pModel) override;
+
+    /// The number of lines.
+    int count() const;
+    /// Line nRow (an invalid one outside the list).
+    CLine item(int nRow) const;
+    /// Where line Line is drawn, in the viewport's coordinates.
+    QRect visualItemRect(const CLine& Line) const { return visualRect(Line.Index()); }
+    /// The caret's line, -1 when there is none.
+    int currentRow() const;
+    /// Moves the caret to line nRow, changing the selection as Command says.
+    void setCurrentRow(int nRow, QItemSelectionModel::SelectionFlags Command);
+    /// The selected lines (one at most).
+    QModelIndexList selectedItems() const;
+
     /// The width every column has now, in pixels.
     int ColumnWidth() const;
     /// What line nRow shows without hovering: its pieces as far as the column
@@ -60,9 +89,19 @@ protected:
                                                          const QEvent* pEvent) const override;
 
 private:
+    /// The room each line needs, kept in step with the model's rows so that
+    /// a change measures only the lines it brings.
+    void MeasureAll();
+    void MeasureRows(int nFirst, int nLast);
+    void ForgetRows(int nFirst, int nLast);
+    void MoveRows(int nFirst, int nLast, int nBefore);
+    /// Sets the columns as wide as the widest line needs, within the list.
+    void FitColumns();
+
     FnKeyToItem m_fnKeyToItem;
     int m_nTabWidth;
     int m_nMinColumnWidth;
     bool m_bControlDown = false;
+    std::vector<int> m_vnNeededWidths;
 };
 } // namespace quenbar

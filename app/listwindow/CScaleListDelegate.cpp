@@ -54,35 +54,69 @@ int CScaleListDelegate::NeededWidth(const QString& strLine, const QFontMetrics& 
     return TEXT_MARGIN + lstOffsets.last() + nLast + ColumnGap(Metrics);
 }
 
-int CScaleListDelegate::WidestNeededWidth(const QStringList& lstLines, const QFontMetrics& Metrics,
-                                          int nTabWidth, int nMinWidth, int nMaxWidth)
+namespace
 {
-    // Measuring text is what takes the time. Lines repeat what comes before
-    // their last tab (the channels) far more often than the rest (the name),
-    // so each distinct start is measured once; where the last piece starts
-    // depends on nothing else.
-    QHash<QString, int> hashLastOffsets;
-    const int nMargins = TEXT_MARGIN + ColumnGap(Metrics);
-    int nWidth = nMinWidth;
-    for (const QString& strLine : lstLines)
+// NeededWidth of many lines. Measuring text is what takes the time. Lines
+// repeat what comes before their last tab (the channels) far more often than
+// the rest (the name), so each distinct start is measured once; where the
+// last piece starts depends on nothing else.
+class CLineMeasure
+{
+public:
+    CLineMeasure(const QFontMetrics& Metrics, int nTabWidth)
+        : m_Metrics(Metrics), m_nTabWidth(nTabWidth),
+          m_nMargins(TEXT_MARGIN + CScaleListDelegate::ColumnGap(Metrics))
     {
-        if (nWidth >= nMaxWidth)
-            break;
+    }
+
+    int NeededWidth(const QString& strLine)
+    {
         const qsizetype nLastTab = strLine.lastIndexOf(QLatin1Char('\t'));
         int nLastOffset = 0;
         if (nLastTab >= 0)
         {
             const QString strStart = strLine.left(nLastTab + 1);
-            auto itOffset = hashLastOffsets.constFind(strStart);
-            if (itOffset == hashLastOffsets.constEnd())
-                itOffset = hashLastOffsets.insert(
-                    strStart, PieceOffsets(strStart, Metrics, nTabWidth).last());
+            auto itOffset = m_hashLastOffsets.constFind(strStart);
+            if (itOffset == m_hashLastOffsets.constEnd())
+                itOffset = m_hashLastOffsets.insert(
+                    strStart,
+                    CScaleListDelegate::PieceOffsets(strStart, m_Metrics, m_nTabWidth).last());
             nLastOffset = *itOffset;
         }
-        nWidth = std::max(nWidth, nMargins + nLastOffset +
-                                      Metrics.horizontalAdvance(strLine.mid(nLastTab + 1)));
+        return m_nMargins + nLastOffset + m_Metrics.horizontalAdvance(strLine.mid(nLastTab + 1));
+    }
+
+private:
+    const QFontMetrics& m_Metrics;
+    int m_nTabWidth;
+    int m_nMargins;
+    QHash<QString, int> m_hashLastOffsets;
+};
+} // namespace
+
+int CScaleListDelegate::WidestNeededWidth(const QStringList& lstLines, const QFontMetrics& Metrics,
+                                          int nTabWidth, int nMinWidth, int nMaxWidth)
+{
+    CLineMeasure Measure(Metrics, nTabWidth);
+    int nWidth = nMinWidth;
+    for (const QString& strLine : lstLines)
+    {
+        if (nWidth >= nMaxWidth)
+            break;
+        nWidth = std::max(nWidth, Measure.NeededWidth(strLine));
     }
     return std::min(nWidth, nMaxWidth);
+}
+
+std::vector<int> CScaleListDelegate::NeededWidths(const QStringList& lstLines,
+                                                  const QFontMetrics& Metrics, int nTabWidth)
+{
+    CLineMeasure Measure(Metrics, nTabWidth);
+    std::vector<int> vnWidths;
+    vnWidths.reserve(static_cast<std::size_t>(lstLines.size()));
+    for (const QString& strLine : lstLines)
+        vnWidths.push_back(Measure.NeededWidth(strLine));
+    return vnWidths;
 }
 
 QStringList CScaleListDelegate::ShownPieces(const QString& strLine, const QFontMetrics& Metrics,

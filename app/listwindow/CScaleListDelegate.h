@@ -3,6 +3,8 @@
 // regular tab stops, clipped to the width of a column and kept clear of the
 // next column by a gap.
 
+#include <vector>
+
 #include <QStyledItemDelegate>
 
 namespace quenbar
@@ -33,6 +35,9 @@ public:
     /// the lines after one that reaches nMaxWidth are not measured.
     static int WidestNeededWidth(const QStringList& lstLines, const QFontMetrics& Metrics,
                                  int nTabWidth, int nMinWidth, int nMaxWidth);
+    /// NeededWidth of each line, in order.
+    static std::vector<int> NeededWidths(const QStringList& lstLines, const QFontMetrics& Metrics,
+                                         int nTabWidth);
     /// The pieces of a line as a column of nColumnWidth pixels shows them: each
     /// cut short with an ellipsis where it meets the column's end, those that
     /// start beyond it left out.
