@@ -231,6 +231,19 @@ TEST_F(ListModelTest, OpeningAListInPlaceOfTheOldResetsTheModelOnce)
     EXPECT_TRUE(InStep());
 }
 
+TEST_F(ListModelTest, AChangeFromOtherRowsThanTheShownReadsTheWholeListAgain)
+{
+    // A step that stopped half way leaves the document unlike the rows shown;
+    // the next change cannot be taken row by row then.
+    CScaleEntries Lost = m_pDialog->Document().TakeEntries(0, 1);
+    ASSERT_EQ(Lost.GetCount(), 1);
+    CModelSignals Signals(Session().ListModel());
+    PressKey(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Signals.Take(), QStringList{"modelReset"});
+    EXPECT_EQ(List()->count(), SCALE_COUNT - 2);
+    EXPECT_TRUE(InStep());
+}
+
 TEST_F(ListModelTest, AnEditKeepsTheListWhereItWasScrolled)
 {
     // The lines run in columns to the right: scroll to the middle, select a
