@@ -1,9 +1,10 @@
-// The editor's list with 10,000 scales: rebuilding it, moving the last scale
-// with Ctrl+Down, and opening a 10,000-scale multiple-scale file until the
-// list shows it, beside the core reading that file alone. Each case reports
-// the time per scale. Then the scale window on that list: opening it with F3
-// and following the selection, each until it has been painted. Last, one
-// field of "New scale" changed until its table and picture show the new scale.
+// The editor's list with 10,000 scales: reading it all again, moving the
+// last scale with Ctrl+Down, renaming one scale, and opening a 10,000-scale
+// multiple-scale file until the list shows it, beside the core reading that
+// file alone. Each case reports the time per scale. Then the scale window on
+// that list: opening it with F3 and following the selection, each until it
+// has been painted. Last, one field of "New scale" changed until its table
+// and picture show the new scale.
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +23,12 @@
 #include "app/common/IUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
 #include "app/listwindow/CScaleListBox.h"
+#include "app/listwindow/EditorAssembly.h"
 #include "app/newscale/CNewScaleDialog.h"
 #include "app/newscale/CScalePreview.h"
 #include "app/scalewindow/CNoteTableModel.h"
 #include "app/scalewindow/CScaleWindow.h"
+#include "document/CEditScaleCommand.h"
 #include "document/CReplaceListCommand.h"
 
 namespace
@@ -44,6 +47,11 @@ class CInstantPrompts : public quenbar::IUserPrompts
 {
 public:
     std::optional<QString> AskFileName(QWidget*, const quenbar::CFileBox&) override
+    {
+        return m_strPath;
+    }
+    std::optional<QString> AskSaveFileName(QWidget*, const quenbar::CFileBox&,
+                                           const QString&) override
     {
         return m_strPath;
     }
@@ -73,7 +81,7 @@ struct SFixture
         if (!Collection.WriteToFile(strPath, FORMAT_VERSION_0, FORMAT_VERSION_2))
             qFatal("cannot write %s", strPath.c_str());
         Prompts.m_strPath = QString::fromStdString(strPath);
-        pDialog = std::make_unique<CMainDialog>(Prompts);
+        pDialog = quenbar::AssembleEditor(Prompts);
         quenbar::CReplaceListCommand Fill(std::move(Collection.m_lstDatasets), "Fill");
         pDialog->Document().Apply(Fill);
         pDialog->show();
@@ -147,6 +155,28 @@ void BM_CtrlDownAtTheEnd(benchmark::State& State)
     ReportPerScale(State);
 }
 BENCHMARK(BM_CtrlDownAtTheEnd)->Unit(benchmark::kMillisecond);
+
+// A new name for the scale in the middle of the list and back, each until
+// the list has been painted: the list follows the one changed line.
+void BM_RenameOneScale(benchmark::State& State)
+{
+    CMainDialog& Dialog = *Fixture().pDialog;
+    const int nIndex = SCALE_COUNT / 2;
+    const std::string strName = Dialog.Document().GetDataset(nIndex)->m_strName;
+    bool bRenamed = false;
+    for (auto _ : State)
+    {
+        bRenamed = !bRenamed;
+        Dialog.Execute(std::make_unique<quenbar::CEditScaleCommand>(
+            Dialog.Document(), nIndex, bRenamed ? strName + " renamed" : strName,
+            std::list<quenbar::CChannelRange>{}));
+        QApplication::processEvents();
+    }
+    if (Dialog.m_list->count() != SCALE_COUNT)
+        State.SkipWithError("the list lost scales");
+    ReportPerScale(State);
+}
+BENCHMARK(BM_RenameOneScale)->Unit(benchmark::kMillisecond);
 
 // Open MSF-file into a full list (answered Yes: replace) until the list is
 // laid out and painted.
