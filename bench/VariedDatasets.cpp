@@ -6,6 +6,7 @@
 
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::bench
 {
@@ -44,7 +45,7 @@ CScaleDataset ReadOne(const std::string& strText)
     std::istringstream Stream(strText);
     CLineReader Reader;
     CScaleDataset Dataset;
-    Dataset.ReadFromStream(Stream, Reader);
+    ReadFromStream(Dataset, Stream, Reader);
     return Dataset;
 }
 

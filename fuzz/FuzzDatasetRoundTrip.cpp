@@ -25,6 +25,7 @@
 #include "scale/TuningMath.h"
 #include "text/NumberText.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 using namespace quenbar;
 using namespace quenbar::fuzz;
@@ -35,7 +36,7 @@ int ReadText(const std::string& strText, CScaleDataset& Dataset)
 {
     std::istringstream Stream(strText);
     CLineReader Reader;
-    return Dataset.ReadFromStream(Stream, Reader);
+    return ReadFromStream(Dataset, Stream, Reader);
 }
 
 /// The text minus one section: its head and every line up to the next head.
@@ -221,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
 
     // Whatever reads also writes: a file the editor opens can always be saved.
     std::ostringstream Out;
-    CheckProperty(First.WriteToStream(Out, 0, 200),
+    CheckProperty(WriteToStream(First, Out, 0, 200),
                   "a dataset that reads is written: " + First.m_Error.GetError());
     const std::string strWritten = Out.str();
 
@@ -263,11 +264,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
 
     // From then on the text is a fixed point.
     std::ostringstream SecondOut;
-    CheckProperty(Second.WriteToStream(SecondOut, 0, 200), "the dataset read back writes");
+    CheckProperty(WriteToStream(Second, SecondOut, 0, 200), "the dataset read back writes");
     CScaleDataset Third;
     CheckProperty(ReadText(SecondOut.str(), Third) == 1, "the second text reads back");
     std::ostringstream ThirdOut;
-    CheckProperty(Third.WriteToStream(ThirdOut, 0, 200), "the third dataset writes");
+    CheckProperty(WriteToStream(Third, ThirdOut, 0, 200), "the third dataset writes");
     CheckProperty(ThirdOut.str() == SecondOut.str(), "writing is a fixed point after one round");
 
     // Every range of versions writes a text that reads back, or refuses with a message.
@@ -275,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
          {std::pair{0, 0}, {0, 100}, {100, 100}, {100, 200}, {200, 200}})
     {
         std::ostringstream RangeOut;
-        if (!First.WriteToStream(RangeOut, nLow, nHigh))
+        if (!WriteToStream(First, RangeOut, nLow, nHigh))
         {
             CheckProperty(!First.m_Error.GetError().empty(), "a refused range has a message");
             continue;

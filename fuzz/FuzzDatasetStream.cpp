@@ -12,6 +12,7 @@
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 using namespace quenbar;
 using namespace quenbar::fuzz;
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     std::istringstream Stream(strInput);
     CLineReader Reader;
     CScaleDataset Dataset;
-    const int nResult = Dataset.ReadFromStream(Stream, Reader);
+    const int nResult = ReadFromStream(Dataset, Stream, Reader);
 
     CheckProperty(nResult == 1 || nResult == 0 || nResult == -1, "the reader returns 1, 0 or -1");
     const std::string strError = Dataset.m_Error.GetError();
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     std::istream Trickle(&Pieces);
     CLineReader TrickleReader;
     CScaleDataset TrickleDataset;
-    CheckProperty(TrickleDataset.ReadFromStream(Trickle, TrickleReader) == nResult,
+    CheckProperty(ReadFromStream(TrickleDataset, Trickle, TrickleReader) == nResult,
                   "the same result from a stream that comes in pieces");
     CheckProperty(SameDataset(TrickleDataset, Dataset),
                   "the same dataset from a stream that comes in pieces: " +

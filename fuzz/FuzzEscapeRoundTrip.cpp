@@ -6,6 +6,7 @@
 #include "FuzzTarget.h"
 #include "scale/CScaleDataset.h"
 #include "text/TextUtil.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/Lexer.h"
 
 using namespace quenbar;
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     }
 
     std::string strQuoted = "\"" + strEscaped + "\"";
-    const std::string strAsWritten = CScaleDataset::QuoteString(strOriginal);
+    const std::string strAsWritten = QuoteString(strOriginal);
     CheckProperty(strAsWritten == strQuoted, "QuoteString is the escaped text in double quotes");
 
     // The reader trims a value before it unquotes it; trimming must not bite.

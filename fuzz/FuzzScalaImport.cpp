@@ -15,6 +15,7 @@
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 using namespace quenbar;
 using namespace quenbar::fuzz;
@@ -101,11 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
 
     // Written with all three generations and read back: the same frequencies.
     std::ostringstream Out;
-    CheckProperty(Dataset.WriteToStream(Out, 0, 200), "the import can be written");
+    CheckProperty(WriteToStream(Dataset, Out, 0, 200), "the import can be written");
     std::istringstream In(Out.str());
     CLineReader Reader;
     CScaleDataset ReadBack;
-    const int nReadBack = ReadBack.ReadFromStream(In, Reader);
+    const int nReadBack = ReadFromStream(ReadBack, In, Reader);
     CheckProperty(nReadBack == 1, "the written import reads back: " + ReadBack.m_Error.GetError());
     int nIndex = -1;
     CheckProperty(SameFrequencies(ReadBack.m_vdFreq, Dataset.m_vdFreq, nIndex),

@@ -14,6 +14,7 @@
 #include "scale/KeyFrequency.h"
 #include "text/IntToString.h"
 #include "text/NumberText.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/Lexer.h"
 
 namespace quenbar
@@ -293,10 +294,7 @@ std::list<std::string> CScaleRecipe::ToLines() const
 {
     std::list<std::string> lstLines;
     const auto Text = [&lstLines](const char* pszKey, const std::string& strValue)
-    {
-        lstLines.push_back(std::string(RECIPE_PREFIX) + pszKey + " = " +
-                           CScaleDataset::QuoteString(strValue));
-    };
+    { lstLines.push_back(std::string(RECIPE_PREFIX) + pszKey + " = " + QuoteString(strValue)); };
     const auto Integer = [&lstLines](const char* pszKey, std::int64_t nValue)
     { lstLines.push_back(std::string(RECIPE_PREFIX) + pszKey + " = " + IntToString(nValue)); };
     const auto Float = [&lstLines](const char* pszKey, double dValue)

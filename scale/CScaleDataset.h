@@ -2,19 +2,17 @@
 // One tuning dataset: the descriptive texts of a tuning file, its format
 // identification, the 128 note frequencies with the equal-temperament grid and
 // the formulas they came from, the keyboard map and the MIDI channel assignment.
-// A plain value type; reading and writing report through m_Error.
+// A plain value type; what fails on it reports through m_Error. Reading and
+// writing it as tuning-file text belong to the tuning file layer, in
+// tunfile/DatasetFile.h.
 //
 // Where the members live:
 //   scale/CScaleDataset.cpp      name tables, construction, Reset, SwapDatasets,
 //                                equal temperament, keyboard mapping
 //   scale/ChannelAssignment.cpp  GetChannelAssignmentText, SetChannelAssignment
 //   scale/CTuningFormula.cpp     AddFormula
-//   tunfile/ValueReaders.cpp     ReadStringValue, ReadFloatValue, ReadIntegerValue
-//   tunfile/DatasetReader.cpp    ReadFromFile, ReadFromStream
-//   tunfile/DatasetWriter.cpp    WriteToStream, WriteToFile and the line writers
 // The descriptive fields are listed once, in scale/CDescriptiveField.h.
 
-#include <iosfwd>
 #include <list>
 #include <string>
 #include <vector>
@@ -26,8 +24,6 @@
 
 namespace quenbar
 {
-class CLineReader;
-
 class CScaleDataset
 {
 public:
@@ -69,38 +65,6 @@ public:
 
     /// Applies the formula to m_vdFreq and appends it to m_lstFormulas.
     void AddFormula(const CTuningFormula& Formula);
-
-    // Reading.
-
-    /// Reads a single tuning file: 1 read, 0 no dataset or not openable, -1 error.
-    int ReadFromFile(const std::string& strPath);
-    /// Reads the next dataset of a stream: 1 read, 0 no further dataset, -1 error.
-    int ReadFromStream(std::istream& Stream, CLineReader& Reader);
-
-    /// Typed value readers: true on success (error text cleared), false with
-    /// "Line N: Value type mismatch. ... expected!" in m_Error.
-    bool ReadStringValue(const std::string& strValue, std::string& strTarget);
-    bool ReadFloatValue(const std::string& strValue, double& dTarget);
-    bool ReadIntegerValue(const std::string& strValue, int& nTarget);
-
-    // Writing.
-
-    /// Writes the dataset for the format versions nLowVersion..nHighVersion
-    /// (FORMAT_VERSION_0, _1, _2) with line feeds; false with a message in m_Error.
-    bool WriteToStream(std::ostream& Stream, int nLowVersion, int nHighVersion);
-    /// Writes a tuning file safely (CR LF line ends, atomic replace).
-    bool WriteToFile(const std::string& strPath, int nLowVersion, int nHighVersion);
-
-    // Single lines, as WriteToStream writes them; they touch only the stream.
-    static void WriteSection(std::ostream& Stream, int nSection);
-    static void WriteStringKey(std::ostream& Stream, int nKey, const std::string& strText,
-                               int nNote = -1);
-    static void WriteStringListKey(std::ostream& Stream, int nKey,
-                                   const std::list<std::string>& lstTexts);
-    static void WriteFloatKey(std::ostream& Stream, int nKey, double dValue, int nNote = -1);
-    static void WriteIntegerKey(std::ostream& Stream, int nKey, long long nValue, int nNote = -1);
-    static std::string MakeSectionHead(const std::string& strName);
-    static std::string QuoteString(const std::string& strText);
 
     bool operator==(const CScaleDataset&) const = default;
 

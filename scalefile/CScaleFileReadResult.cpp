@@ -1,6 +1,7 @@
 #include "scalefile/CScaleFileReadResult.h"
 
 #include "scala/Scala.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar
 {
@@ -28,7 +29,7 @@ CScaleFileReadResult ReadScaleFile(const std::string& strPath, EScaleFileKind eK
     case EScaleFileKind::SCL:
     {
         CScaleDataset Dataset;
-        const int nRead = eKind == EScaleFileKind::TUN ? Dataset.ReadFromFile(strPath)
+        const int nRead = eKind == EScaleFileKind::TUN ? ReadFromFile(Dataset, strPath)
                                                        : ImportScalaFile(strPath, Mapping, Dataset);
         Result.m_bOk = nRead == 1;
         if (Result.m_bOk)

@@ -8,6 +8,7 @@
 #include "scala/Scala.h"
 #include "scalefile/CAbletonScaleExport.h"
 #include "scalefile/KeyTableText.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar
 {
@@ -64,7 +65,7 @@ CScaleFileWriteResult WriteTun(const std::string& strPath, CScaleDataset& Datase
                                const CScaleFileWriteOptions& Options)
 {
     CScaleFileWriteResult Result;
-    const bool bOk = Dataset.WriteToFile(strPath, Options.m_nLowVersion, Options.m_nHighVersion);
+    const bool bOk = WriteToFile(Dataset, strPath, Options.m_nLowVersion, Options.m_nHighVersion);
     Result.m_nScales = bOk ? 1 : 0;
     return Finished(std::move(Result), bOk, Dataset.m_Error.GetError());
 }

@@ -7,6 +7,7 @@
 
 #include "text/IntToString.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/SafeFile.h"
 
@@ -69,7 +70,7 @@ int CScaleCollection::ReadFromStream(std::istream& Stream, CLineReader& Reader)
         // Read in place at the end of the list; a dataset that fails is taken out again.
         m_lstDatasets.push_back(Blank);
         CScaleDataset& Dataset = m_lstDatasets.back();
-        const int nResult = Dataset.ReadFromStream(Stream, Reader);
+        const int nResult = quenbar::ReadFromStream(Dataset, Stream, Reader);
         if (nResult == 1)
         {
             ++nCount;
@@ -97,7 +98,7 @@ bool CScaleCollection::WriteToStream(std::ostream& Stream, int nLowVersion, int 
     {
         ++nPosition;
         Stream.write(strSeparator.data(), static_cast<std::streamsize>(strSeparator.size()));
-        if (!Dataset.WriteToStream(Stream, nLowVersion, nHighVersion))
+        if (!quenbar::WriteToStream(Dataset, Stream, nLowVersion, nHighVersion))
         {
             // A stream that failed or a range without versions is no fault of
             // the scale being written.

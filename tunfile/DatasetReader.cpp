@@ -17,6 +17,7 @@
 #include "text/NumberText.h"
 #include "text/TextUtil.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/Lexer.h"
 #include "tunfile/SafeFile.h"
@@ -215,15 +216,15 @@ bool CDatasetReader::ReadScaleBeginKey(int nKey)
     switch (nKey)
     {
     case KEY_FORMAT:
-        if (!D.ReadStringValue(ValueText(), D.m_strFormat))
+        if (!ReadStringValue(D, ValueText(), D.m_strFormat))
             return false;
         if (D.m_strFormat != FORMAT_TAG)
             return Fail(FORMAT_NOT_SUPPORTED);
         return true;
     case KEY_FORMAT_VERSION:
-        return D.ReadIntegerValue(ValueText(), D.m_nFormatVersion);
+        return ReadIntegerValue(D, ValueText(), D.m_nFormatVersion);
     case KEY_FORMAT_SPECS:
-        return D.ReadStringValue(ValueText(), D.m_strFormatSpecs);
+        return ReadStringValue(D, ValueText(), D.m_strFormatSpecs);
     default:
         return true;
     }
@@ -238,16 +239,16 @@ bool CDatasetReader::ReadInfoKey(int nKey)
     switch (pField->m_eKind)
     {
     case EFieldKind::Text:
-        return D.ReadStringValue(ValueText(), D.*pField->m_pstrText);
+        return ReadStringValue(D, ValueText(), D.*pField->m_pstrText);
     case EFieldKind::Date:
-        if (!D.ReadStringValue(ValueText(), D.*pField->m_pstrText))
+        if (!ReadStringValue(D, ValueText(), D.*pField->m_pstrText))
             return false;
         if (!IsIsoDate(D.*pField->m_pstrText))
             return Fail(DATE_MISMATCH);
         return true;
     case EFieldKind::TextList:
     case EFieldKind::Composition:
-        if (!D.ReadStringValue(ValueText(), m_strText))
+        if (!ReadStringValue(D, ValueText(), m_strText))
             return false;
         if (m_strText.empty())
             return true;
@@ -264,20 +265,20 @@ bool CDatasetReader::ReadTuningKey(int nKey, int nNote)
 {
     if (nKey != KEY_NOTE)
         return true;
-    return m_Dataset.ReadIntegerValue(ValueText(), m_anCents[static_cast<std::size_t>(nNote)]);
+    return ReadIntegerValue(m_Dataset, ValueText(), m_anCents[static_cast<std::size_t>(nNote)]);
 }
 
 bool CDatasetReader::ReadExactTuningKey(int nKey, int nNote)
 {
     if (nKey == KEY_NOTE)
     {
-        if (!m_Dataset.ReadFloatValue(ValueText(), m_adCents[static_cast<std::size_t>(nNote)]))
+        if (!ReadFloatValue(m_Dataset, ValueText(), m_adCents[static_cast<std::size_t>(nNote)]))
             return false;
         m_nHighestExactNote = std::max(m_nHighestExactNote, nNote);
     }
     else if (nKey == KEY_BASE_FREQ)
     {
-        return m_Dataset.ReadFloatValue(ValueText(), m_dExactBaseFreq);
+        return ReadFloatValue(m_Dataset, ValueText(), m_dExactBaseFreq);
     }
     return true;
 }
@@ -296,7 +297,7 @@ bool CDatasetReader::ReadFunctionalTuningKey(int nKey, int nNote)
         }
         else
         {
-            if (!m_Dataset.ReadStringValue(ValueText(), m_strText))
+            if (!ReadStringValue(m_Dataset, ValueText(), m_strText))
                 return false;
             strFormula = m_strText;
         }
@@ -345,10 +346,10 @@ bool CDatasetReader::ReadInitEqual()
 bool CDatasetReader::ReadMappingKey(int nKey, int nNote)
 {
     if (nKey == KEY_LOOP_SIZE)
-        return m_Dataset.ReadIntegerValue(ValueText(), m_Dataset.m_nLoopSize);
+        return ReadIntegerValue(m_Dataset, ValueText(), m_Dataset.m_nLoopSize);
     if (nKey == KEY_KEYBOARD)
-        return m_Dataset.ReadIntegerValue(ValueText(),
-                                          m_Dataset.m_vnKeyMap[static_cast<std::size_t>(nNote)]);
+        return ReadIntegerValue(m_Dataset, ValueText(),
+                                m_Dataset.m_vnKeyMap[static_cast<std::size_t>(nNote)]);
     return true;
 }
 
@@ -356,7 +357,7 @@ bool CDatasetReader::ReadAssignmentKey(int nKey)
 {
     if (nKey != KEY_MIDI_CHANNEL)
         return true;
-    return m_Dataset.ReadStringValue(ValueText(), m_strText) &&
+    return ReadStringValue(m_Dataset, ValueText(), m_strText) &&
            m_Dataset.SetChannelAssignment(m_strText);
 }
 
@@ -487,28 +488,28 @@ int CDatasetReader::ReadStreamEnd(const CLineReader& Reader)
 }
 } // namespace
 
-int CScaleDataset::ReadFromFile(const std::string& strPath)
+int ReadFromFile(CScaleDataset& Dataset, const std::string& strPath)
 {
     std::ifstream Stream;
     if (!OpenRegularFileForReading(strPath, Stream))
     {
-        m_Error.SetError(ERROR_OPENING_FILE);
+        Dataset.m_Error.SetError(ERROR_OPENING_FILE);
         return 0;
     }
     CLineReader Reader;
-    return ReadFromStream(Stream, Reader);
+    return ReadFromStream(Dataset, Stream, Reader);
 }
 
-int CScaleDataset::ReadFromStream(std::istream& Stream, CLineReader& Reader)
+int ReadFromStream(CScaleDataset& Dataset, std::istream& Stream, CLineReader& Reader)
 {
     // The same as Reset(), without computing the default table of 128
     // frequencies again for every dataset of a file.
     static const CScaleDataset s_Default;
-    const int nLine = m_nLine;
-    *this = s_Default;
-    m_nLine = nLine;
+    const int nLine = Dataset.m_nLine;
+    Dataset = s_Default;
+    Dataset.m_nLine = nLine;
 
-    CDatasetReader Reading(*this);
+    CDatasetReader Reading(Dataset);
     Reader.m_bLineInPlace = true;
     const int nResult = Reading.ReadLines(Stream, Reader);
     Reader.m_bKeepRawLine = false;

@@ -20,6 +20,7 @@
 #include "text/IntToString.h"
 #include "text/NumberText.h"
 #include "text/TextUtil.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/Lexer.h"
 #include "tunfile/SafeFile.h"
@@ -616,89 +617,89 @@ void AppendDataset(std::string& strOut, const CScaleDataset& Dataset, const CVer
 }
 } // namespace
 
-bool CScaleDataset::WriteToStream(std::ostream& Stream, int nLowVersion, int nHighVersion)
+bool WriteToStream(CScaleDataset& Dataset, std::ostream& Stream, int nLowVersion, int nHighVersion)
 {
     nLowVersion = std::max(nLowVersion, FORMAT_VERSION_0);
     nHighVersion = std::min(nHighVersion, FORMAT_VERSION_2);
     if (nHighVersion < nLowVersion)
-        return m_Error.SetError(VERSION_SETTINGS_ERROR);
+        return Dataset.m_Error.SetError(VERSION_SETTINGS_ERROR);
     const auto InRange = [&](int nVersion)
     { return nLowVersion <= nVersion && nVersion <= nHighVersion; };
     const CVersions Versions{InRange(FORMAT_VERSION_0), InRange(FORMAT_VERSION_1),
                              InRange(FORMAT_VERSION_2)};
     if (!Versions.bV0 && !Versions.Declared())
-        return m_Error.SetError();
+        return Dataset.m_Error.SetError();
 
     CWritePlan Plan;
-    const std::string strProblem = PlanWrite(*this, Versions, Plan);
+    const std::string strProblem = PlanWrite(Dataset, Versions, Plan);
     if (!strProblem.empty())
-        return m_Error.SetError(strProblem);
+        return Dataset.m_Error.SetError(strProblem);
 
     // The whole dataset is built in memory and handed to the stream at once.
     std::string strOut;
     strOut.reserve(16384 + 16 * Plan.vFormulaLines.size() + 2 * Plan.strFormulaTexts.size());
-    AppendDataset(strOut, *this, Versions, Plan);
+    AppendDataset(strOut, Dataset, Versions, Plan);
     if (Versions.Declared())
         Stream.precision(10); // As the format's number form has it; kept on the stream.
     WriteText(Stream, strOut);
     Stream.flush();
     // A full disk or a stream that was never opened is a failure, not a success.
     if (Stream.fail())
-        return m_Error.SetError(ERROR_WRITING_FILE);
-    return m_Error.SetError();
+        return Dataset.m_Error.SetError(ERROR_WRITING_FILE);
+    return Dataset.m_Error.SetError();
 }
 
-bool CScaleDataset::WriteToFile(const std::string& strPath, int nLowVersion, int nHighVersion)
+bool WriteToFile(CScaleDataset& Dataset, const std::string& strPath, int nLowVersion,
+                 int nHighVersion)
 {
     return SaveFileSafely(
         strPath,
-        [&](std::ostream& Stream) { return WriteToStream(Stream, nLowVersion, nHighVersion); },
-        m_Error);
+        [&](std::ostream& Stream)
+        { return WriteToStream(Dataset, Stream, nLowVersion, nHighVersion); },
+        Dataset.m_Error);
 }
 
-void CScaleDataset::WriteSection(std::ostream& Stream, int nSection)
+void WriteSection(std::ostream& Stream, int nSection)
 {
     std::string strLine;
     AppendSection(strLine, nSection);
     WriteText(Stream, strLine);
 }
 
-void CScaleDataset::WriteStringKey(std::ostream& Stream, int nKey, const std::string& strText,
-                                   int nNote)
+void WriteStringKey(std::ostream& Stream, int nKey, const std::string& strText, int nNote)
 {
     std::string strLine;
     AppendStringKey(strLine, nKey, strText, nNote);
     WriteText(Stream, strLine);
 }
 
-void CScaleDataset::WriteStringListKey(std::ostream& Stream, int nKey,
-                                       const std::list<std::string>& lstTexts)
+void WriteStringListKey(std::ostream& Stream, int nKey, const std::list<std::string>& lstTexts)
 {
     std::string strLines;
     AppendStringListKey(strLines, nKey, lstTexts);
     WriteText(Stream, strLines);
 }
 
-void CScaleDataset::WriteFloatKey(std::ostream& Stream, int nKey, double dValue, int nNote)
+void WriteFloatKey(std::ostream& Stream, int nKey, double dValue, int nNote)
 {
     std::string strLine;
     AppendFloatKey(strLine, nKey, dValue, nNote);
     WriteText(Stream, strLine);
 }
 
-void CScaleDataset::WriteIntegerKey(std::ostream& Stream, int nKey, long long nValue, int nNote)
+void WriteIntegerKey(std::ostream& Stream, int nKey, long long nValue, int nNote)
 {
     std::string strLine;
     AppendIntegerKey(strLine, nKey, nValue, nNote);
     WriteText(Stream, strLine);
 }
 
-std::string CScaleDataset::MakeSectionHead(const std::string& strName)
+std::string MakeSectionHead(const std::string& strName)
 {
     return "[" + strName + "]";
 }
 
-std::string CScaleDataset::QuoteString(const std::string& strText)
+std::string QuoteString(const std::string& strText)
 {
     std::string strQuoted;
     AppendQuoted(strQuoted, strText);

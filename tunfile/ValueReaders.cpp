@@ -4,6 +4,7 @@
 #include "scale/CScaleDataset.h"
 #include "text/NumberText.h"
 #include "text/TextUtil.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar
 {
@@ -14,33 +15,33 @@ constexpr char FLOAT_MISMATCH[] = "Value type mismatch. Float expected!";
 constexpr char INTEGER_MISMATCH[] = "Value type mismatch. Integer expected!";
 } // namespace
 
-bool CScaleDataset::ReadStringValue(const std::string& strValue, std::string& strTarget)
+bool ReadStringValue(CScaleDataset& Dataset, const std::string& strValue, std::string& strTarget)
 {
     // UnquoteString on a copy of the value, without copying the quotes first.
     const std::size_t nSize = strValue.size();
     if (nSize < 2 || strValue.front() != '"' || strValue.back() != '"')
     {
         strTarget = strValue;
-        return m_Error.SetError(STRING_MISMATCH, m_nLine);
+        return Dataset.m_Error.SetError(STRING_MISMATCH, Dataset.m_nLine);
     }
     strTarget.assign(strValue, 1, nSize - 2);
     UnescapeString(strTarget);
-    return m_Error.SetError();
+    return Dataset.m_Error.SetError();
 }
 
-bool CScaleDataset::ReadFloatValue(const std::string& strValue, double& dTarget)
+bool ReadFloatValue(CScaleDataset& Dataset, const std::string& strValue, double& dTarget)
 {
     int nPos = 0;
     if (!ScanFloat(strValue, nPos, dTarget) || static_cast<std::size_t>(nPos) != strValue.size())
-        return m_Error.SetError(FLOAT_MISMATCH, m_nLine);
-    return m_Error.SetError();
+        return Dataset.m_Error.SetError(FLOAT_MISMATCH, Dataset.m_nLine);
+    return Dataset.m_Error.SetError();
 }
 
-bool CScaleDataset::ReadIntegerValue(const std::string& strValue, int& nTarget)
+bool ReadIntegerValue(CScaleDataset& Dataset, const std::string& strValue, int& nTarget)
 {
     int nPos = 0;
     if (!ScanInteger(strValue, nPos, nTarget) || static_cast<std::size_t>(nPos) != strValue.size())
-        return m_Error.SetError(INTEGER_MISMATCH, m_nLine);
-    return m_Error.SetError();
+        return Dataset.m_Error.SetError(INTEGER_MISMATCH, Dataset.m_nLine);
+    return Dataset.m_Error.SetError();
 }
 } // namespace quenbar

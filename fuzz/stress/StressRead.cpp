@@ -15,6 +15,7 @@
 
 #include "scale/CScaleDataset.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 using namespace quenbar;
 using Clock = std::chrono::steady_clock;
@@ -95,7 +96,7 @@ SOutcome ReadDataset(const std::string& strPath)
     SOutcome Outcome;
     CScaleDataset Dataset;
     Clock::time_point Start = Clock::now();
-    const int nResult = Dataset.ReadFromFile(strPath);
+    const int nResult = ReadFromFile(Dataset, strPath);
     Outcome.dReadMs = MillisecondsSince(Start);
     Outcome.nReadPeakKb = PeakKilobytes();
     Outcome.strResult = std::to_string(nResult);
@@ -105,7 +106,7 @@ SOutcome ReadDataset(const std::string& strPath)
 
     const std::string strSaved = strPath + ".saved.tun";
     Start = Clock::now();
-    const bool bSaved = Dataset.WriteToFile(strSaved, 0, 200);
+    const bool bSaved = WriteToFile(Dataset, strSaved, 0, 200);
     Outcome.dSaveMs = MillisecondsSince(Start);
     Outcome.strSave = bSaved ? "ok" : "refused: " + Dataset.m_Error.GetError();
     if (!bSaved)
@@ -113,7 +114,7 @@ SOutcome ReadDataset(const std::string& strPath)
 
     CScaleDataset Reread;
     Start = Clock::now();
-    const int nReread = Reread.ReadFromFile(strSaved);
+    const int nReread = ReadFromFile(Reread, strSaved);
     Outcome.dRereadMs = MillisecondsSince(Start);
     std::filesystem::remove(strSaved);
     Outcome.strReread =

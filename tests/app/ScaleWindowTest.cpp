@@ -30,6 +30,7 @@
 #include "app/scalewindow/ScaleDescription.h"
 #include "makescale/CScaleRecipe.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::test
 {
@@ -683,7 +684,7 @@ TEST_F(ScaleWindowTest, ReadoutsSayWhereDegreeZeroIsAndWhichVersionIsWritten)
     CScaleDataset ReadV1;
     std::istringstream Stream("[Tuning]\nNote 69 = 6900\n");
     CLineReader Reader;
-    ASSERT_EQ(ReadV1.ReadFromStream(Stream, Reader), 1);
+    ASSERT_EQ(ReadFromStream(ReadV1, Stream, Reader), 1);
     const struct
     {
         const char* pszCase;

@@ -17,6 +17,7 @@
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::test
 {
@@ -116,7 +117,7 @@ inline CScaleDataset ReadTuningText(const std::string& strText)
     std::istringstream Input(strText);
     CLineReader Reader;
     CScaleDataset Dataset;
-    EXPECT_EQ(Dataset.ReadFromStream(Input, Reader), 1) << Dataset.m_Error.GetError();
+    EXPECT_EQ(ReadFromStream(Dataset, Input, Reader), 1) << Dataset.m_Error.GetError();
     return Dataset;
 }
 

@@ -9,6 +9,7 @@
 #include "ChangeTestScales.h"
 #include "changescale/ScaleChanges.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::test
 {
@@ -439,11 +440,11 @@ TEST(ScaleChangesTest, ResultsWriteAndReadBack)
         SCOPED_TRACE(Case.m_pszName);
         CScaleDataset Changed = Case.m_Change(Case.m_MakeDataset()).m_Dataset;
         std::ostringstream Output;
-        ASSERT_TRUE(Changed.WriteToStream(Output, 0, 200)) << Changed.m_Error.GetError();
+        ASSERT_TRUE(WriteToStream(Changed, Output, 0, 200)) << Changed.m_Error.GetError();
         std::istringstream Input(Output.str());
         CLineReader Reader;
         CScaleDataset Read;
-        ASSERT_EQ(Read.ReadFromStream(Input, Reader), 1) << Read.m_Error.GetError();
+        ASSERT_EQ(ReadFromStream(Read, Input, Reader), 1) << Read.m_Error.GetError();
         EXPECT_TRUE(SameKeys(Read, Changed));
         EXPECT_EQ(Read.m_vnKeyMap, Changed.m_vnKeyMap);
         EXPECT_EQ(Read.m_nLoopSize, Changed.m_nLoopSize);

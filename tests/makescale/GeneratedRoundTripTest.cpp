@@ -14,6 +14,7 @@
 #include "scala/ScalaImport.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/FormatRules.h"
 
 namespace quenbar::test
@@ -121,12 +122,12 @@ TEST(GeneratedRoundTripTest, TuningFileGivesTheSameKeys)
         ASSERT_TRUE(Made.m_bOk) << Made.m_strError;
         SCOPED_TRACE(Made.m_Dataset.m_strName);
         std::ostringstream Output;
-        ASSERT_TRUE(Made.m_Dataset.WriteToStream(Output, FORMAT_VERSION_0, FORMAT_VERSION_2))
+        ASSERT_TRUE(WriteToStream(Made.m_Dataset, Output, FORMAT_VERSION_0, FORMAT_VERSION_2))
             << Made.m_Dataset.m_Error.GetError();
         std::istringstream Input(Output.str());
         CLineReader Reader;
         CScaleDataset Read;
-        ASSERT_EQ(Read.ReadFromStream(Input, Reader), 1) << Read.m_Error.GetError();
+        ASSERT_EQ(ReadFromStream(Read, Input, Reader), 1) << Read.m_Error.GetError();
         EXPECT_EQ(Read.m_vdFreq, Made.m_Dataset.m_vdFreq);
         EXPECT_EQ(Read.m_strName, Made.m_Dataset.m_strName);
         EXPECT_EQ(Read.m_strDescription, Made.m_Dataset.m_strDescription);

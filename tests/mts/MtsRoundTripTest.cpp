@@ -12,6 +12,7 @@
 #include "mts/TuningMessages.h"
 #include "scala/ScalaImport.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::mts::test
 {
@@ -49,7 +50,7 @@ std::vector<CScaleDataset> RealScales()
          {"good/exact-periodic.tun", "good/full-version2.tun", "good/version1-tuning.tun"})
     {
         CScaleDataset Scale;
-        EXPECT_EQ(Scale.ReadFromFile(DataFile(pszFile)), 1) << pszFile;
+        EXPECT_EQ(ReadFromFile(Scale, DataFile(pszFile)), 1) << pszFile;
         vScales.push_back(Scale);
     }
     CScaleCollection Collection;

@@ -10,6 +10,7 @@
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar
 {
@@ -190,7 +191,7 @@ TEST(ScalaImportTest, WrittenTuningReadsBackToTheSameFrequencies)
             << Case.pszCase << ": " << Imported.m_Error.GetError();
 
         std::ostringstream Out;
-        ASSERT_TRUE(Imported.WriteToStream(Out, 0, 200)) << Case.pszCase;
+        ASSERT_TRUE(WriteToStream(Imported, Out, 0, 200)) << Case.pszCase;
         const std::string strText = Out.str();
         EXPECT_NE(strText.find("[Functional Tuning]"), std::string::npos) << Case.pszCase;
         EXPECT_NE(strText.find("[Exact Tuning]"), std::string::npos) << Case.pszCase;
@@ -199,7 +200,7 @@ TEST(ScalaImportTest, WrittenTuningReadsBackToTheSameFrequencies)
         std::istringstream In(strText);
         CLineReader Reader;
         CScaleDataset ReadBack;
-        ASSERT_EQ(ReadBack.ReadFromStream(In, Reader), 1)
+        ASSERT_EQ(ReadFromStream(ReadBack, In, Reader), 1)
             << Case.pszCase << ": " << ReadBack.m_Error.GetError();
         EXPECT_EQ(ReadBack.m_vdFreq, Imported.m_vdFreq) << Case.pszCase;
         EXPECT_EQ(ReadBack.m_strName, Imported.m_strName) << Case.pszCase;

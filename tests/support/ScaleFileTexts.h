@@ -10,6 +10,7 @@
 
 #include "scale/CScaleDataset.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::test
 {
@@ -21,7 +22,7 @@ inline std::string TuningFileText(const std::string& strName, const std::string&
     Dataset.m_strName = strName;
     EXPECT_TRUE(Dataset.SetChannelAssignment(strChannels)) << strChannels;
     std::ostringstream Stream;
-    EXPECT_TRUE(Dataset.WriteToStream(Stream, 0, 200)) << Dataset.m_Error.GetError();
+    EXPECT_TRUE(WriteToStream(Dataset, Stream, 0, 200)) << Dataset.m_Error.GetError();
     return Stream.str();
 }
 

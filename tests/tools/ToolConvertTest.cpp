@@ -10,6 +10,7 @@
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::tool::test
 {
@@ -23,7 +24,7 @@ bool Contains(const std::string& strText, const std::string& strPart)
 CScaleDataset ReadTun(const std::string& strPath)
 {
     CScaleDataset Dataset;
-    EXPECT_EQ(Dataset.ReadFromFile(strPath), 1) << Dataset.m_Error.GetError();
+    EXPECT_EQ(ReadFromFile(Dataset, strPath), 1) << Dataset.m_Error.GetError();
     return Dataset;
 }
 

@@ -8,6 +8,7 @@
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::tool::test
 {
@@ -109,7 +110,7 @@ TEST(ToolDumpTest, JsonOfATuningFile)
     ASSERT_EQ(Scale.at("frequencies").size(), 128u);
 
     CScaleDataset Dataset;
-    ASSERT_EQ(Dataset.ReadFromFile(strPath), 1);
+    ASSERT_EQ(ReadFromFile(Dataset, strPath), 1);
     EXPECT_TRUE(SameAsDataset(Scale, Dataset));
 }
 

@@ -9,6 +9,7 @@
 #include "ToolRunner.h"
 #include "scale/CScaleDataset.h"
 #include "scale/ExactTuning.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::tool::test
 {
@@ -79,7 +80,7 @@ TEST(ToolMapTest, JustMajorLaidOnTheKeys)
         ASSERT_EQ(Run.m_nExit, 0) << Run.m_strErr;
         EXPECT_EQ(Run.m_strErr, "");
         CScaleDataset Written;
-        ASSERT_EQ(Written.ReadFromFile(strOut), 1) << Written.m_Error.GetError();
+        ASSERT_EQ(ReadFromFile(Written, strOut), 1) << Written.m_Error.GetError();
         EXPECT_TRUE(KeysAre(Written, Case.m_vKeys));
         EXPECT_EQ(Written.m_strName, "Just major scale");
     }

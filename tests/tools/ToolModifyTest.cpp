@@ -14,6 +14,7 @@
 #include "scale/CScaleDataset.h"
 #include "tests/support/ChangeArgumentCases.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::tool::test
 {
@@ -56,7 +57,7 @@ CScaleDataset ReadOutput(const std::string& strPath)
         EXPECT_EQ(ImportScalaFile(strPath, Mapping, Dataset), 1) << Dataset.m_Error.GetError();
     }
     else
-        EXPECT_EQ(Dataset.ReadFromFile(strPath), 1) << Dataset.m_Error.GetError();
+        EXPECT_EQ(ReadFromFile(Dataset, strPath), 1) << Dataset.m_Error.GetError();
     return Dataset;
 }
 

@@ -14,6 +14,7 @@
 #include "scala/ScalaImport.h"
 #include "scale/CScaleDataset.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::tool::test
 {
@@ -45,7 +46,7 @@ std::vector<CScaleDataset> ReadBack(const std::string& strPath)
     else
     {
         CScaleDataset Dataset;
-        EXPECT_EQ(Dataset.ReadFromFile(strPath), 1) << Dataset.m_Error.GetError();
+        EXPECT_EQ(ReadFromFile(Dataset, strPath), 1) << Dataset.m_Error.GetError();
         vScales.push_back(Dataset);
     }
     return vScales;
@@ -231,7 +232,7 @@ TEST(ToolNewTest, ReferenceKeyAloneSoundsTheDefaultFrequency)
     const CToolRun Run = RunTool({"new", "equal", "12", "--reference-key", "69", "-o", strOut});
     ASSERT_EQ(Run.m_nExit, 0) << Run.m_strErr;
     CScaleDataset Dataset;
-    ASSERT_EQ(Dataset.ReadFromFile(strOut), 1) << Dataset.m_Error.GetError();
+    ASSERT_EQ(ReadFromFile(Dataset, strOut), 1) << Dataset.m_Error.GetError();
     EXPECT_NEAR(Dataset.m_vdFreq[69], 261.6255653, 1e-6);
     EXPECT_NEAR(Dataset.m_vdFreq[60], 261.6255653 * std::exp2(-9.0 / 12.0), 1e-6);
 }

@@ -18,6 +18,7 @@
 #include "text/TextUtil.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar
 {
@@ -90,7 +91,7 @@ int ReadFixture(const fs::path& Path, CScaleCollection& Collection)
     if (IsMultipleScaleFile(Path))
         return Collection.ReadFromFile(Path.string());
     CScaleDataset Dataset;
-    const int nResult = Dataset.ReadFromFile(Path.string());
+    const int nResult = ReadFromFile(Dataset, Path.string());
     Collection.m_Error = Dataset.m_Error;
     if (nResult == 1)
         Collection.m_lstDatasets.push_back(Dataset);
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CBadFileTest, ::testing::ValuesIn(Fixtures("bad
 TEST(CorpusTest, FullFileReadsAsWritten)
 {
     CScaleDataset Dataset;
-    ASSERT_EQ(Dataset.ReadFromFile(QUENBAR_TEST_DATA_DIR "/good/full-version2.tun"), 1);
+    ASSERT_EQ(ReadFromFile(Dataset, QUENBAR_TEST_DATA_DIR "/good/full-version2.tun"), 1);
     EXPECT_EQ(Dataset.m_strName, "Just intonation \"5-limit\"");
     EXPECT_EQ(Dataset.m_strDescription, "Tab\there");
     EXPECT_EQ(Dataset.m_strComments, "backslash \\ and A");
@@ -174,8 +175,8 @@ TEST(CorpusTest, LineEndsDoNotChangeTheDataset)
 {
     CScaleDataset CrLf;
     CScaleDataset LoneCr;
-    ASSERT_EQ(CrLf.ReadFromFile(QUENBAR_TEST_DATA_DIR "/good/crlf.tun"), 1);
-    ASSERT_EQ(LoneCr.ReadFromFile(QUENBAR_TEST_DATA_DIR "/good/lone-cr.tun"), 1);
+    ASSERT_EQ(ReadFromFile(CrLf, QUENBAR_TEST_DATA_DIR "/good/crlf.tun"), 1);
+    ASSERT_EQ(ReadFromFile(LoneCr, QUENBAR_TEST_DATA_DIR "/good/lone-cr.tun"), 1);
     EXPECT_EQ(CrLf.m_strName, "CR LF");
     EXPECT_EQ(LoneCr.m_strName, "CR");
     EXPECT_EQ(CrLf.m_vdFreq, LoneCr.m_vdFreq);
@@ -187,7 +188,7 @@ TEST(CorpusTest, LineEndsDoNotChangeTheDataset)
 TEST(CorpusTest, GoldenFileReadsBack)
 {
     CScaleDataset Dataset;
-    ASSERT_EQ(Dataset.ReadFromFile(QUENBAR_TEST_DATA_DIR "/golden/default-0-200.tun"), 1);
+    ASSERT_EQ(ReadFromFile(Dataset, QUENBAR_TEST_DATA_DIR "/golden/default-0-200.tun"), 1);
     for (std::size_t n = 0; n < Dataset.m_vdFreq.size(); ++n)
         EXPECT_EQ(Dataset.m_vdFreq[n], CScaleDataset().m_vdFreq[n]) << n;
 }

@@ -20,6 +20,7 @@
 #include "tests/support/FileBytes.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar
 {
@@ -130,15 +131,15 @@ TEST(EditorSpecificsTest, EachDatasetOfAStreamKeepsItsOwnLines)
     CLineReader Reader;
     CScaleDataset First;
     CScaleDataset Second;
-    ASSERT_EQ(First.ReadFromStream(Stream, Reader), 1);
-    ASSERT_EQ(Second.ReadFromStream(Stream, Reader), 1);
+    ASSERT_EQ(ReadFromStream(First, Stream, Reader), 1);
+    ASSERT_EQ(ReadFromStream(Second, Stream, Reader), 1);
     EXPECT_EQ(First.m_lstEditorSpecifics, std::list<std::string>{"first"});
     EXPECT_TRUE(Second.m_lstEditorSpecifics.empty());
 
     // A dataset read again forgets the lines it held.
     std::istringstream Again(Declaration200() + "[Functional Tuning]\n[Scale End]\n");
     CLineReader AgainReader;
-    ASSERT_EQ(First.ReadFromStream(Again, AgainReader), 1);
+    ASSERT_EQ(ReadFromStream(First, Again, AgainReader), 1);
     EXPECT_TRUE(First.m_lstEditorSpecifics.empty());
 }
 
@@ -192,7 +193,7 @@ TEST(EditorSpecificsTest, LinesThatWouldNotReadBackAreRefused)
         Dataset.m_lstEditorSpecifics = {"fine", Case.strLine};
         const CScaleDataset Before = Dataset;
         std::ostringstream Stream;
-        EXPECT_FALSE(Dataset.WriteToStream(Stream, 0, 200)) << Case.pszCase;
+        EXPECT_FALSE(WriteToStream(Dataset, Stream, 0, 200)) << Case.pszCase;
         EXPECT_EQ(Dataset.m_Error.GetError(), CANNOT_BE_WRITTEN) << Case.pszCase;
         EXPECT_EQ(Stream.str(), "") << Case.pszCase;
         Dataset.m_Error = Before.m_Error;
@@ -200,7 +201,7 @@ TEST(EditorSpecificsTest, LinesThatWouldNotReadBackAreRefused)
 
         // Versions without the section do not need the lines.
         std::ostringstream Older;
-        EXPECT_TRUE(Dataset.WriteToStream(Older, 0, 100)) << Case.pszCase;
+        EXPECT_TRUE(WriteToStream(Dataset, Older, 0, 100)) << Case.pszCase;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "text/TextUtil.h"
 #include "tunfile/CLineReader.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar
 {
@@ -227,11 +228,11 @@ TEST(CLineReaderPiecesTest, SecondDatasetContinuesThroughTheSameReader)
         std::istream Stream(&Buffer);
         CLineReader Reader;
         CScaleDataset First;
-        ASSERT_EQ(First.ReadFromStream(Stream, Reader), 1) << First.m_Error.GetError();
+        ASSERT_EQ(ReadFromStream(First, Stream, Reader), 1) << First.m_Error.GetError();
         EXPECT_EQ(First.m_strName, "Scale 0");
         CScaleDataset Second;
         Second.m_nLine = First.m_nLine;
-        ASSERT_EQ(Second.ReadFromStream(Stream, Reader), 1) << Second.m_Error.GetError();
+        ASSERT_EQ(ReadFromStream(Second, Stream, Reader), 1) << Second.m_Error.GetError();
         EXPECT_EQ(Second.m_strName, "Scale 1");
         EXPECT_EQ(Second.m_strDescription, std::string(97, 'd'));
 

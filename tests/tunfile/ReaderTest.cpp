@@ -17,6 +17,7 @@
 #include "scale/CScaleDataset.h"
 #include "scale/TuningMath.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/SafeFile.h"
 
@@ -170,7 +171,7 @@ TEST(ReaderTest, ATableOfCentsTakesAWordAFormula)
     std::istringstream Stream(strText);
     CLineReader Reader;
     CScaleDataset Dataset;
-    ASSERT_EQ(Dataset.ReadFromStream(Stream, Reader), 1) << Dataset.m_Error.GetError();
+    ASSERT_EQ(ReadFromStream(Dataset, Stream, Reader), 1) << Dataset.m_Error.GetError();
     ASSERT_EQ(Dataset.m_lstFormulas.size(), 128u);
     EXPECT_LE(Dataset.m_lstFormulas.MemoryBytes(), (1 + 128u) * sizeof(std::uint64_t));
     EXPECT_EQ(Dataset.m_lstFormulas.front().ToText(), "#=0 %12701.5");
@@ -508,12 +509,12 @@ TEST(ReaderTest, ReadsDatasetAfterDatasetFromOneStream)
     std::istringstream Stream(strText);
     CLineReader Reader;
     CScaleDataset Dataset;
-    ASSERT_EQ(Dataset.ReadFromStream(Stream, Reader), 1);
+    ASSERT_EQ(ReadFromStream(Dataset, Stream, Reader), 1);
     EXPECT_EQ(Dataset.m_strName, "first");
     EXPECT_EQ(Dataset.m_nLine, 6);
-    ASSERT_EQ(Dataset.ReadFromStream(Stream, Reader), 1);
+    ASSERT_EQ(ReadFromStream(Dataset, Stream, Reader), 1);
     EXPECT_EQ(Dataset.m_strName, "second");
-    EXPECT_EQ(Dataset.ReadFromStream(Stream, Reader), 0);
+    EXPECT_EQ(ReadFromStream(Dataset, Stream, Reader), 0);
     EXPECT_EQ(Dataset.m_Error.GetError(), "Line 15: No scale dataset found");
 }
 
@@ -525,8 +526,8 @@ TEST(ReaderTest, ErrorInSecondDatasetCountsLinesFromTheStart)
     std::istringstream Stream(strText);
     CLineReader Reader;
     CScaleDataset Dataset;
-    ASSERT_EQ(Dataset.ReadFromStream(Stream, Reader), 1);
-    EXPECT_EQ(Dataset.ReadFromStream(Stream, Reader), -1);
+    ASSERT_EQ(ReadFromStream(Dataset, Stream, Reader), 1);
+    EXPECT_EQ(ReadFromStream(Dataset, Stream, Reader), -1);
     EXPECT_EQ(Dataset.m_Error.GetError(), std::string("Line 8: ") + NOT_COMPLIANT);
 }
 
@@ -568,7 +569,7 @@ TEST(ReaderTest, ReadErrorIsNoEndOfFile)
         std::istream Stream(&Buffer);
         CLineReader Reader;
         CScaleDataset Dataset;
-        EXPECT_EQ(Dataset.ReadFromStream(Stream, Reader), -1) << strText;
+        EXPECT_EQ(ReadFromStream(Dataset, Stream, Reader), -1) << strText;
         EXPECT_NE(Dataset.m_Error.GetError().find(ERROR_READING_FILE), std::string::npos)
             << Dataset.m_Error.GetError();
     }
@@ -583,7 +584,7 @@ TEST(ReaderTest, OnlyRegularFilesAreOpened)
     {
         CScaleDataset Dataset;
         Dataset.m_strName = "kept";
-        EXPECT_EQ(Dataset.ReadFromFile(strPath), 0) << strPath;
+        EXPECT_EQ(ReadFromFile(Dataset, strPath), 0) << strPath;
         EXPECT_EQ(Dataset.m_Error.GetError(), ERROR_OPENING_FILE) << strPath;
         EXPECT_EQ(Dataset.m_strName, "kept");
     }

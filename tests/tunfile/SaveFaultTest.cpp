@@ -20,6 +20,7 @@
 #include "tests/support/CTempFolder.h"
 #include "tests/tunfile/SaveFaultHelpers.h"
 #include "tunfile/CScaleCollection.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/SafeFile.h"
 
 namespace quenbar
@@ -60,7 +61,7 @@ void PrintTo(const SSaver& Case, std::ostream* pOut)
 bool SaveTuningFile(const std::string& strPath, int nLow, int nHigh, std::string& strError)
 {
     CScaleDataset Dataset = MakeDataset("New content");
-    const bool bSaved = Dataset.WriteToFile(strPath, nLow, nHigh);
+    const bool bSaved = WriteToFile(Dataset, strPath, nLow, nHigh);
     strError = Dataset.m_Error.GetError();
     return bSaved;
 }
@@ -83,9 +84,15 @@ bool SaveMultipleScaleFile(const std::string& strPath, int nLow, int nHigh, std:
 
 const SSaver TUNING_FILE{"TuningFile", ".tun", SaveTuningFile,
                          [](std::ostream& Stream)
-                         { return MakeDataset("New content").WriteToStream(Stream, 0, 200); },
+                         {
+                             CScaleDataset Dataset = MakeDataset("New content");
+                             return WriteToStream(Dataset, Stream, 0, 200);
+                         },
                          [](const std::string& strPath)
-                         { return MakeDataset("Previous content").WriteToFile(strPath, 0, 200); }};
+                         {
+                             CScaleDataset Dataset = MakeDataset("Previous content");
+                             return WriteToFile(Dataset, strPath, 0, 200);
+                         }};
 const SSaver MULTIPLE_SCALE_FILE{
     "MultipleScaleFile", ".msf", SaveMultipleScaleFile,
     [](std::ostream& Stream) { return MakeCollection().WriteToStream(Stream, 0, 200); },

@@ -11,6 +11,7 @@
 
 #include "scale/CScaleDataset.h"
 #include "tunfile/CLineReader.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar::testing
 {
@@ -37,7 +38,7 @@ inline int ReadText(const std::string& strText, CScaleDataset& Dataset)
 {
     std::istringstream Stream(strText);
     CLineReader Reader;
-    return Dataset.ReadFromStream(Stream, Reader);
+    return ReadFromStream(Dataset, Stream, Reader);
 }
 
 /// Reads one dataset that must succeed, then runs the checks on it.
@@ -82,7 +83,7 @@ inline ::testing::AssertionResult ExpectFailsAt(const std::string& strText, int 
 inline std::string WriteText(CScaleDataset& Dataset, int nLow = 0, int nHigh = 200)
 {
     std::ostringstream Stream;
-    EXPECT_TRUE(Dataset.WriteToStream(Stream, nLow, nHigh)) << Dataset.m_Error.GetError();
+    EXPECT_TRUE(WriteToStream(Dataset, Stream, nLow, nHigh)) << Dataset.m_Error.GetError();
     return Stream.str();
 }
 } // namespace quenbar::testing

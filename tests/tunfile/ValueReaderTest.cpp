@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scale/CScaleDataset.h"
+#include "tunfile/DatasetFile.h"
 
 namespace quenbar
 {
@@ -22,7 +23,7 @@ template <typename T, typename FnRead>
     Dataset.m_Error.SetError("an earlier error");
     Dataset.m_nLine = nLine;
     T Target{};
-    const bool bResult = (Dataset.*fnRead)(strValue, Target);
+    const bool bResult = fnRead(Dataset, strValue, Target);
     if (bResult != bOk)
         return ::testing::AssertionFailure()
                << ::testing::PrintToString(strValue) << " gave " << bResult;
@@ -39,20 +40,20 @@ template <typename T, typename FnRead>
 ::testing::AssertionResult ExpectString(const std::string& strValue, bool bOk,
                                         const std::string& strExpected, int nLine = 4)
 {
-    return ExpectValue<std::string>(
-        &CScaleDataset::ReadStringValue, strValue, nLine, bOk, strExpected,
-        bOk ? "" : "Line " + std::to_string(nLine) + ": " + STRING_MISMATCH);
+    return ExpectValue<std::string>(&ReadStringValue, strValue, nLine, bOk, strExpected,
+                                    bOk ? ""
+                                        : "Line " + std::to_string(nLine) + ": " + STRING_MISMATCH);
 }
 
 ::testing::AssertionResult ExpectFloat(const std::string& strValue, bool bOk, double dExpected)
 {
-    return ExpectValue<double>(&CScaleDataset::ReadFloatValue, strValue, 12, bOk, dExpected,
+    return ExpectValue<double>(&ReadFloatValue, strValue, 12, bOk, dExpected,
                                bOk ? "" : std::string("Line 12: ") + FLOAT_MISMATCH);
 }
 
 ::testing::AssertionResult ExpectInteger(const std::string& strValue, bool bOk, int nExpected)
 {
-    return ExpectValue<int>(&CScaleDataset::ReadIntegerValue, strValue, 0, bOk, nExpected,
+    return ExpectValue<int>(&ReadIntegerValue, strValue, 0, bOk, nExpected,
                             bOk ? "" : std::string("Line 0: ") + INTEGER_MISMATCH);
 }
 
@@ -73,7 +74,7 @@ TEST(ValueReaderTest, FailedStringLeavesTheRawValue)
 {
     CScaleDataset Dataset;
     std::string strTarget;
-    EXPECT_FALSE(Dataset.ReadStringValue("raw text", strTarget));
+    EXPECT_FALSE(ReadStringValue(Dataset, "raw text", strTarget));
     EXPECT_EQ(strTarget, "raw text");
 }
 
@@ -106,7 +107,7 @@ TEST(ValueReaderTest, NoLineNumberBeforeAnyLineWasCounted)
     CScaleDataset Dataset;
     ASSERT_EQ(Dataset.m_nLine, -1);
     int nTarget = 0;
-    EXPECT_FALSE(Dataset.ReadIntegerValue("x", nTarget));
+    EXPECT_FALSE(ReadIntegerValue(Dataset, "x", nTarget));
     EXPECT_EQ(Dataset.m_Error.GetError(), INTEGER_MISMATCH);
 }
 
@@ -114,9 +115,9 @@ TEST(ValueReaderTest, SuccessClearsAnEarlierError)
 {
     CScaleDataset Dataset;
     double dTarget = 0.0;
-    EXPECT_FALSE(Dataset.ReadFloatValue("x", dTarget));
+    EXPECT_FALSE(ReadFloatValue(Dataset, "x", dTarget));
     EXPECT_FALSE(Dataset.m_Error.GetError().empty());
-    EXPECT_TRUE(Dataset.ReadFloatValue("2.5", dTarget));
+    EXPECT_TRUE(ReadFloatValue(Dataset, "2.5", dTarget));
     EXPECT_EQ(Dataset.m_Error.GetError(), "");
     EXPECT_EQ(dTarget, 2.5);
 }

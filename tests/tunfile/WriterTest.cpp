@@ -19,6 +19,7 @@
 #include "scale/TuningMath.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/FileBytes.h"
+#include "tunfile/DatasetFile.h"
 #include "tunfile/FormatRules.h"
 #include "tunfile/SafeFile.h"
 
@@ -76,7 +77,7 @@ TEST(WriterTest, FileOfTheDefaultDatasetIsTheGoldenFileWithCrLf)
     const test::CTempFolder Temp("quenbar-golden");
     const fs::path Path = Temp / "golden.tun";
     CScaleDataset Dataset;
-    ASSERT_TRUE(Dataset.WriteToFile(Path.string(), 0, 200)) << Dataset.m_Error.GetError();
+    ASSERT_TRUE(WriteToFile(Dataset, Path.string(), 0, 200)) << Dataset.m_Error.GetError();
     EXPECT_EQ(test::ReadFileBytes(Path), test::ReadFileBytes(GoldenFile()));
 }
 
@@ -128,7 +129,7 @@ TEST(WriterTest, EmptyVersionRangeIsRefused)
     {
         CScaleDataset Dataset;
         std::ostringstream Stream;
-        EXPECT_FALSE(Dataset.WriteToStream(Stream, nLow, nHigh));
+        EXPECT_FALSE(WriteToStream(Dataset, Stream, nLow, nHigh));
         EXPECT_EQ(Dataset.m_Error.GetError(), "Error in version settings - file not written.");
         EXPECT_EQ(Stream.str(), "");
         Dataset.m_Error.SetError();
@@ -251,31 +252,28 @@ TEST(WriterTest, LineWriters)
         fnWrite(Stream);
         return Stream.str();
     };
-    using D = CScaleDataset;
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteSection(S, SECTION_INFO); }), "[Info]\n");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteSection(S, SECTION_DATASET); }),
-              "[_DataSet_]\n");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteSection(S, 0); }), "");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteSection(S, 11); }), "");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteStringKey(S, KEY_NAME, "x"); }),
-              "Name = \"x\"\n");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteStringKey(S, KEY_NOTE, "*2", 5); }),
+    EXPECT_EQ(Written([](std::ostream& S) { WriteSection(S, SECTION_INFO); }), "[Info]\n");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteSection(S, SECTION_DATASET); }), "[_DataSet_]\n");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteSection(S, 0); }), "");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteSection(S, 11); }), "");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteStringKey(S, KEY_NAME, "x"); }), "Name = \"x\"\n");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteStringKey(S, KEY_NOTE, "*2", 5); }),
               "Note 5 = \"*2\"\n");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteStringKey(S, KEY_NAME, ""); }), "");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteStringKey(S, 0, "x"); }), "");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteStringKey(S, 27, "x"); }), "");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteStringKey(S, KEY_NAME, ""); }), "");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteStringKey(S, 0, "x"); }), "");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteStringKey(S, 27, "x"); }), "");
     EXPECT_EQ(Written(
                   [](std::ostream& S) {
-                      D::WriteStringListKey(S, KEY_KEYWORD, {"a", "", "b"});
+                      WriteStringListKey(S, KEY_KEYWORD, {"a", "", "b"});
                   }),
               "Keyword = \"a\"\nKeyword = \"b\"\n");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteStringListKey(S, 30, {"a"}); }), "");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteIntegerKey(S, KEY_KEYBOARD, -3, 7); }),
+    EXPECT_EQ(Written([](std::ostream& S) { WriteStringListKey(S, 30, {"a"}); }), "");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteIntegerKey(S, KEY_KEYBOARD, -3, 7); }),
               "Keyboard 7 = -3\n");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteIntegerKey(S, KEY_LOOP_SIZE, 12, 7); }),
+    EXPECT_EQ(Written([](std::ostream& S) { WriteIntegerKey(S, KEY_LOOP_SIZE, 12, 7); }),
               "LoopSize = 12\n");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteIntegerKey(S, -1, 12); }), "");
-    EXPECT_EQ(Written([](std::ostream& S) { D::WriteFloatKey(S, 40, 1.0); }), "");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteIntegerKey(S, -1, 12); }), "");
+    EXPECT_EQ(Written([](std::ostream& S) { WriteFloatKey(S, 40, 1.0); }), "");
 
     struct
     {
@@ -287,14 +285,13 @@ TEST(WriterTest, LineWriters)
                         {1e-13, "0"},       {-9.9e-9, "0"},
                         {-1e-8, "-1e-008"}, {123456789012.0, "1.23456789e+011"}};
     for (const auto& Case : FLOATS)
-        EXPECT_EQ(
-            Written([&](std::ostream& S) { D::WriteFloatKey(S, KEY_BASE_FREQ, Case.dValue); }),
-            std::string("BaseFreq = ") + Case.pszText + "\n");
+        EXPECT_EQ(Written([&](std::ostream& S) { WriteFloatKey(S, KEY_BASE_FREQ, Case.dValue); }),
+                  std::string("BaseFreq = ") + Case.pszText + "\n");
 
-    EXPECT_EQ(D::MakeSectionHead("Info"), "[Info]");
-    EXPECT_EQ(D::MakeSectionHead(""), "[]");
-    EXPECT_EQ(D::QuoteString(std::string("a\"b\\c\x01?\xff", 8)), "\"a\\\"b\\\\c\\x001\\?\\x0ff\"");
-    EXPECT_EQ(D::QuoteString(""), "\"\"");
+    EXPECT_EQ(MakeSectionHead("Info"), "[Info]");
+    EXPECT_EQ(MakeSectionHead(""), "[]");
+    EXPECT_EQ(QuoteString(std::string("a\"b\\c\x01?\xff", 8)), "\"a\\\"b\\\\c\\x001\\?\\x0ff\"");
+    EXPECT_EQ(QuoteString(""), "\"\"");
 }
 
 TEST(WriterTest, WriterKeepsTheFormatDeclarationFixed)
@@ -315,7 +312,7 @@ TEST(WriterTest, StreamFailureIsReported)
     CScaleDataset Dataset;
     std::ostringstream Stream;
     Stream.setstate(std::ios::badbit);
-    EXPECT_FALSE(Dataset.WriteToStream(Stream, 0, 200));
+    EXPECT_FALSE(WriteToStream(Dataset, Stream, 0, 200));
     EXPECT_EQ(Dataset.m_Error.GetError(), ERROR_WRITING_FILE);
 }
 
@@ -323,7 +320,7 @@ TEST(WriterTest, PrecisionStaysOnTheStream)
 {
     CScaleDataset Dataset;
     std::ostringstream Stream;
-    ASSERT_TRUE(Dataset.WriteToStream(Stream, 0, 200));
+    ASSERT_TRUE(WriteToStream(Dataset, Stream, 0, 200));
     EXPECT_EQ(Stream.precision(), 10);
 }
 
@@ -405,7 +402,7 @@ TEST(WriterTest, RefusesWhatWouldNotReadBack)
     {
         const CScaleDataset Before = Case.Dataset;
         std::ostringstream Stream;
-        EXPECT_FALSE(Case.Dataset.WriteToStream(Stream, 0, 200)) << Case.pszCase;
+        EXPECT_FALSE(WriteToStream(Case.Dataset, Stream, 0, 200)) << Case.pszCase;
         const std::string strError = Case.Dataset.m_Error.GetError();
         EXPECT_EQ(strError.rfind(Case.pszError, 0), 0u) << Case.pszCase << ": " << strError;
         EXPECT_TRUE(strError.ends_with(" - file not written.")) << strError;
@@ -419,7 +416,7 @@ TEST(WriterTest, RefusesWhatWouldNotReadBack)
     EXPECT_EQ(CASES[0].Dataset.m_Error.GetError(), "");
     CScaleDataset Zero = WithFrequency(5, 0.0);
     std::ostringstream Stream;
-    EXPECT_FALSE(Zero.WriteToStream(Stream, 0, 200));
+    EXPECT_FALSE(WriteToStream(Zero, Stream, 0, 200));
     EXPECT_EQ(Zero.m_Error.GetError(), "Frequency of note 5 cannot be written - file not written.");
 }
 
@@ -459,7 +456,7 @@ TEST(WriterTest, WritesEveryDatasetTheReaderAccepts)
         ASSERT_EQ(ReadText(strText, Dataset), 1)
             << Case.pszCase << ": " << Dataset.m_Error.GetError();
         std::ostringstream Stream;
-        ASSERT_TRUE(Dataset.WriteToStream(Stream, 0, 200))
+        ASSERT_TRUE(WriteToStream(Dataset, Stream, 0, 200))
             << Case.pszCase << ": " << Dataset.m_Error.GetError();
         const std::string strWritten = Stream.str();
         EXPECT_TRUE(Contains(strWritten, std::string("\n") + Case.pszInitEqual + "\n"))
@@ -477,7 +474,7 @@ TEST(WriterTest, WritesEveryDatasetTheReaderAccepts)
         for (int nHigh : {100, 0})
         {
             std::ostringstream Older;
-            ASSERT_TRUE(Dataset.WriteToStream(Older, 0, nHigh))
+            ASSERT_TRUE(WriteToStream(Dataset, Older, 0, nHigh))
                 << Case.pszCase << ": " << Dataset.m_Error.GetError();
             ASSERT_EQ(ReadText(Older.str(), ReadBack), 1)
                 << Case.pszCase << ": " << ReadBack.m_Error.GetError();
