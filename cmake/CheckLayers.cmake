@@ -1,4 +1,5 @@
-# Fails when a source includes a header of a folder that is not below its own.
+# Fails when a source includes a header of a folder that is not below its own,
+# or defines a member of a class whose header is in another folder.
 #   cmake -DROOT=<source tree> -P CheckLayers.cmake
 # Every folder of code has a level; a source may include headers of its own
 # folder and of folders on lower levels only, so two folders on one level never
@@ -146,6 +147,69 @@ foreach(window IN LISTS app_entries)
                 list(APPEND faults "${source} includes ${header}, a header of a window beside it")
             endif()
         endforeach()
+    endforeach()
+endforeach()
+
+# A source defines members only of classes at home in its own folder (a
+# window's folder under app/): of a class declared in a header there, or in
+# the source itself. A folder that defines another folder's members hides
+# from the include check what it builds on, so a lower layer could declare
+# what only a higher one defines. A name that no header of the tree declares
+# as a class (a namespace, a class of a library) is left alone.
+function(home_of path out)
+    if(path MATCHES "^app/([A-Za-z0-9_]+)/")
+        set(${out} "app/${CMAKE_MATCH_1}" PARENT_SCOPE)
+    elseif(path MATCHES "^([A-Za-z0-9_]+)/")
+        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    endif()
+endfunction()
+
+# A class is declared where its name is followed by its body or its bases (a
+# forward declaration ends in ";" and gives it no home).
+set(class_regex "^[ \t]*(template[ \t]*<[^>]*>[ \t]*)?")
+string(APPEND class_regex "(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*(final|:|[{]|$)")
+set(member_regex "([A-Za-z_][A-Za-z0-9_]*)::(~?[A-Za-z_][A-Za-z0-9_]*|operator[^(]*)[ \t]*[(]")
+set(leveled_sources "")
+foreach(folder IN LISTS folders)
+    layer_of(${folder} nLayer)
+    if(NOT nLayer STREQUAL "" AND nLayer LESS 9)
+        file(GLOB_RECURSE headers RELATIVE ${ROOT} ${ROOT}/${folder}/*.h)
+        foreach(header IN LISTS headers)
+            home_of(${header} home)
+            file(STRINGS ${ROOT}/${header} declarations REGEX "${class_regex}")
+            foreach(line IN LISTS declarations)
+                string(REGEX MATCH "${class_regex}" ignored "${line}")
+                list(APPEND QUENBAR_HOMES_OF_${CMAKE_MATCH_3} ${home})
+            endforeach()
+        endforeach()
+        file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp)
+        list(APPEND leveled_sources ${sources})
+    endif()
+endforeach()
+foreach(source IN LISTS leveled_sources)
+    home_of(${source} home)
+    # A definition starts its line, after nothing but its return type.
+    file(STRINGS ${ROOT}/${source} definitions
+         REGEX "^([A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&])?${member_regex}")
+    file(STRINGS ${ROOT}/${source} own_classes REGEX "${class_regex}")
+    foreach(line IN LISTS definitions)
+        string(REGEX MATCH "${member_regex}" member "${line}")
+        set(class ${CMAKE_MATCH_1})
+        if(NOT DEFINED QUENBAR_HOMES_OF_${class} OR home IN_LIST QUENBAR_HOMES_OF_${class})
+            continue()
+        endif()
+        set(declared_here FALSE)
+        foreach(own IN LISTS own_classes)
+            string(REGEX MATCH "${class_regex}" ignored "${own}")
+            if(CMAKE_MATCH_3 STREQUAL class)
+                set(declared_here TRUE)
+            endif()
+        endforeach()
+        if(NOT declared_here)
+            list(GET QUENBAR_HOMES_OF_${class} 0 class_home)
+            string(REGEX REPLACE "[ \t]*[(]$" "" member "${member}")
+            list(APPEND faults "${source} defines ${member}, a member of a class of ${class_home}/")
+        endif()
     endforeach()
 endforeach()
 

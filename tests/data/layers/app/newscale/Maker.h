@@ -1,1 +1,7 @@
 #pragma once
+
+class CMaker
+{
+public:
+    void Make();
+};

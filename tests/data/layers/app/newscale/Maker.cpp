@@ -1,0 +1,3 @@
+#include "app/newscale/Maker.h"
+
+void CMaker::Make() {}

@@ -1,0 +1,3 @@
+#include "scale/CDataset.h"
+
+void CDataset::Reset() {}

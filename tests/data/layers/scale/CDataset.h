@@ -1,0 +1,7 @@
+#pragma once
+
+class CDataset
+{
+public:
+    void Reset();
+};

@@ -1,0 +1,10 @@
+namespace
+{
+class CDataset
+{
+public:
+    void Reset();
+};
+
+void CDataset::Reset() {}
+} // namespace
