@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "app/assembly/CEditorApp.h"
 #include "app/common/AppResources.h"
-#include "app/listwindow/CEditorApp.h"
 #include "app/listwindow/IncomingFiles.h"
-#include "app/scalewindow/CScalePlayer.h"
+#include "app/scaleviews/CScalePlayer.h"
 
 namespace
 {

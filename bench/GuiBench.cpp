@@ -20,13 +20,13 @@
 #include <QTest>
 
 #include "VariedDatasets.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/common/IUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
 #include "app/listwindow/CScaleListBox.h"
-#include "app/listwindow/EditorAssembly.h"
 #include "app/newscale/CNewScaleDialog.h"
 #include "app/newscale/CScalePreview.h"
-#include "app/scalewindow/CNoteTableModel.h"
+#include "app/scaleviews/CNoteTableModel.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "document/CEditScaleCommand.h"
 #include "document/CReplaceListCommand.h"
@@ -223,15 +223,15 @@ void BM_ScaleWindowOpen(benchmark::State& State)
     for (auto _ : State)
     {
         State.PauseTiming();
-        if (Dialog.ScaleWindow() != nullptr)
-            Dialog.ScaleWindow()->hide();
+        if (FindScaleWindow(Dialog) != nullptr)
+            FindScaleWindow(Dialog)->hide();
         QApplication::processEvents();
         State.ResumeTiming();
         QTest::keyClick(Dialog.m_list, Qt::Key_F3);
         QApplication::processEvents();
     }
-    if (Dialog.ScaleWindow() == nullptr || !Dialog.ScaleWindow()->isVisible() ||
-        Dialog.ScaleWindow()->Dataset() == nullptr)
+    if (FindScaleWindow(Dialog) == nullptr || !FindScaleWindow(Dialog)->isVisible() ||
+        FindScaleWindow(Dialog)->Dataset() == nullptr)
         State.SkipWithError("the scale window did not open on a scale");
 }
 BENCHMARK(BM_ScaleWindowOpen)->Unit(benchmark::kMillisecond);
@@ -245,16 +245,16 @@ void BM_ScaleWindowFollowsSelection(benchmark::State& State)
     Dialog.OnShowScale();
     QApplication::processEvents();
     bool bDown = true;
-    const std::string strBefore = Dialog.ScaleWindow()->Dataset()->m_strName;
+    const std::string strBefore = FindScaleWindow(Dialog)->Dataset()->m_strName;
     for (auto _ : State)
     {
         QTest::keyClick(Dialog.m_list, bDown ? Qt::Key_Down : Qt::Key_Up);
         QApplication::processEvents();
         bDown = !bDown;
     }
-    if (!bDown && Dialog.ScaleWindow()->Dataset()->m_strName == strBefore)
+    if (!bDown && FindScaleWindow(Dialog)->Dataset()->m_strName == strBefore)
         State.SkipWithError("the scale window did not follow the selection");
-    Dialog.ScaleWindow()->hide();
+    FindScaleWindow(Dialog)->hide();
 }
 BENCHMARK(BM_ScaleWindowFollowsSelection)->Unit(benchmark::kMillisecond);
 

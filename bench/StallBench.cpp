@@ -29,7 +29,7 @@
 #include "app/common/IUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
 #include "app/midimenu/CMidiTuningMenu.h"
-#include "app/scalewindow/CScalePlayer.h"
+#include "app/scaleviews/CScalePlayer.h"
 #include "document/CReplaceListCommand.h"
 #include "midi/CMidiOutput.h"
 #include "mts/CTuningSender.h"

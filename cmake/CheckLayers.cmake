@@ -18,7 +18,8 @@
 #                              for the exact ratios of the exports)
 #      analysis                the structure of a scale (on makescale)
 #   6  document                the list of scales and its commands
-#   7  app, tools              the editor and the command-line tool
+#   7  app, tools              the editor and the command-line tool (app's
+#                              own folders have levels below)
 #   9  tests, bench, fuzz      may include anything
 # A folder of code that is missing here is a fault too, so that a new folder
 # is placed on purpose. Only app, tools and level 9 may include a Qt header.
@@ -105,19 +106,30 @@ foreach(folder IN LISTS folders)
     endforeach()
 endforeach()
 
-# The editor's window folders under app/ have levels of their own, lowest
-# first, so that no window's folder includes another's beside or above it:
+# The editor's folders under app/ have levels of their own, lowest first. The
+# windows share one level, so that no window's folder includes another's; what
+# more than one window shows lies below them, and only the assembly, which
+# puts the windows together, sees them all:
 #   0  common                  the session, the commands, the shared boxes
-#   1  midimenu, retunewindow  the MIDI commands; the retuning window
-#   2  scalewindow             the Scale window and its panels
-#   3  newscale                the windows that make scales
-#   4  listwindow              the main window and the editor put together
+#   1  scaleviews              the views of a scale: note table, piano,
+#                              picture, player (Scale window and New scale)
+#      midichoices             the MIDI input box and the kind of tuning
+#                              message the user chose
+#   2  listwindow, scalewindow, newscale, midimenu, retunewindow
+#                              the windows: the list, the Scale window, the
+#                              windows that make scales, the MIDI commands,
+#                              the retuning window
+#   3  assembly                the editor put together, the application object
+# app/main.cpp lies above them all.
 set(QUENBAR_APP_LAYER_common 0)
-set(QUENBAR_APP_LAYER_midimenu 1)
-set(QUENBAR_APP_LAYER_retunewindow 1)
+set(QUENBAR_APP_LAYER_scaleviews 1)
+set(QUENBAR_APP_LAYER_midichoices 1)
+set(QUENBAR_APP_LAYER_listwindow 2)
 set(QUENBAR_APP_LAYER_scalewindow 2)
-set(QUENBAR_APP_LAYER_newscale 3)
-set(QUENBAR_APP_LAYER_listwindow 4)
+set(QUENBAR_APP_LAYER_newscale 2)
+set(QUENBAR_APP_LAYER_midimenu 2)
+set(QUENBAR_APP_LAYER_retunewindow 2)
+set(QUENBAR_APP_LAYER_assembly 3)
 file(GLOB app_entries LIST_DIRECTORIES true RELATIVE ${ROOT}/app ${ROOT}/app/*)
 foreach(window IN LISTS app_entries)
     if(NOT IS_DIRECTORY ${ROOT}/app/${window})
@@ -142,9 +154,9 @@ foreach(window IN LISTS app_entries)
             if(target STREQUAL window OR NOT DEFINED QUENBAR_APP_LAYER_${target})
                 continue()
             elseif(QUENBAR_APP_LAYER_${target} GREATER QUENBAR_APP_LAYER_${window})
-                list(APPEND faults "${source} includes ${header}, a header of a higher window")
+                list(APPEND faults "${source} includes ${header}, a header of a folder above it in app/")
             elseif(QUENBAR_APP_LAYER_${target} EQUAL QUENBAR_APP_LAYER_${window})
-                list(APPEND faults "${source} includes ${header}, a header of a window beside it")
+                list(APPEND faults "${source} includes ${header}, a header of a folder beside it in app/")
             endif()
         endforeach()
     endforeach()

@@ -28,7 +28,6 @@
 #include "app/common/WindowPlacement.h"
 #include "app/listwindow/CScaleListBox.h"
 #include "app/listwindow/IncomingFiles.h"
-#include "app/scalewindow/CScaleWindow.h"
 #include "document/CEditScaleCommand.h"
 #include "document/CMoveScaleCommand.h"
 #include "document/CRemoveScaleCommand.h"
@@ -356,11 +355,6 @@ void CMainDialog::ShowSelection(int nSelect)
     m_list->SetCurSel(nIndex);
     m_bRefreshing = false;
     m_pSession->Select(m_list->GetCurSel());
-}
-
-CScaleWindow* CMainDialog::ScaleWindow() const
-{
-    return findChild<CScaleWindow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void CMainDialog::PlaceBeside(QWidget& Window)

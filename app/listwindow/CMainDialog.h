@@ -34,7 +34,6 @@ class CFileChange;
 class CMidiTuningMenu;
 class CScaleListBox;
 class CScaleMakerMenu;
-class CScaleWindow;
 class IUserPrompts;
 
 class CMainDialog : public QDialog
@@ -85,8 +84,6 @@ public:
     /// "Show scale": opens the Scale window (or brings it to the front) on
     /// the selected scale.
     void OnShowScale();
-    /// The scale window, nullptr until it is first opened.
-    CScaleWindow* ScaleWindow() const;
     /// Puts a new window beside this one, on the screen.
     void PlaceBeside(QWidget& Window);
     /// Runs a command of another window so that nothing it throws reaches

@@ -15,7 +15,7 @@
 #include "app/common/CEditorSession.h"
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
-#include "app/midimenu/MidiMessageKinds.h"
+#include "app/midichoices/MidiMessageKinds.h"
 #include "document/CScaleDocument.h"
 #include "midi/CMidiOutput.h"
 #include "mts/CTuningPlan.h"

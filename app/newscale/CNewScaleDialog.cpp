@@ -24,7 +24,7 @@
 #include "app/common/FieldNumbers.h"
 #include "app/common/TextBytes.h"
 #include "app/newscale/CScalePreview.h"
-#include "app/scalewindow/CNoteTableView.h"
+#include "app/scaleviews/CNoteTableView.h"
 #include "makescale/CInterval.h"
 #include "makescale/GenerateLimits.h"
 #include "makescale/MosSizes.h"

@@ -8,11 +8,11 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "app/scalewindow/CNoteTableModel.h"
-#include "app/scalewindow/CNoteTableView.h"
-#include "app/scalewindow/CPianoKeyboard.h"
-#include "app/scalewindow/CScalePlayer.h"
-#include "app/scalewindow/CScalePlot.h"
+#include "app/scaleviews/CNoteTableModel.h"
+#include "app/scaleviews/CNoteTableView.h"
+#include "app/scaleviews/CPianoKeyboard.h"
+#include "app/scaleviews/CScalePlayer.h"
+#include "app/scaleviews/CScalePlot.h"
 
 namespace quenbar
 {

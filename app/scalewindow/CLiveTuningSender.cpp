@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/midimenu/MidiMessageKinds.h"
+#include "app/midichoices/MidiMessageKinds.h"
 
 namespace quenbar
 {

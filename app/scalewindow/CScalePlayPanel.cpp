@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "app/common/CEditorSession.h"
-#include "app/midimenu/CMidiPortBox.h"
-#include "app/scalewindow/CPianoKeyboard.h"
+#include "app/midichoices/CMidiPortBox.h"
+#include "app/scaleviews/CPianoKeyboard.h"
 #include "app/scalewindow/CScaleWindow.h"
 
 namespace quenbar

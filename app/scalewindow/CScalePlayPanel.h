@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/scalewindow/CScalePlayer.h"
+#include "app/scaleviews/CScalePlayer.h"
 #include "scale/Scale.h"
 
 class QLabel;

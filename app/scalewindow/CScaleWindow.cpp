@@ -18,9 +18,9 @@
 #include "app/common/CKeysBox.h"
 #include "app/common/IUserPrompts.h"
 #include "app/common/TextBytes.h"
-#include "app/scalewindow/CNoteTableModel.h"
-#include "app/scalewindow/CNoteTableView.h"
-#include "app/scalewindow/CScalePlot.h"
+#include "app/scaleviews/CNoteTableModel.h"
+#include "app/scaleviews/CNoteTableView.h"
+#include "app/scaleviews/CScalePlot.h"
 #include "app/scalewindow/ScaleDescription.h"
 
 namespace quenbar

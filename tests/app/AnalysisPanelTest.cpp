@@ -22,6 +22,7 @@
 #include "analysis/AnalysedScale.h"
 #include "analysis/CIntervalMatrix.h"
 #include "analysis/CScaleLattice.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/scalewindow/CAnalysisPanel.h"
 #include "app/scalewindow/CLatticeView.h"
 #include "app/scalewindow/CScaleWindow.h"
@@ -86,7 +87,7 @@ protected:
         SetDatasets(std::move(lstDatasets), 1);
         m_pDialog->show();
         m_pDialog->OnShowScale();
-        m_pWindow = m_pDialog->ScaleWindow();
+        m_pWindow = FindScaleWindow(*m_pDialog);
         ASSERT_NE(m_pWindow, nullptr);
         m_pPanel = m_pWindow->findChild<CAnalysisPanel*>();
         ASSERT_NE(m_pPanel, nullptr);

@@ -1,5 +1,5 @@
 #include "CEditorFixture.h"
-#include "app/listwindow/EditorAssembly.h"
+#include "app/assembly/EditorAssembly.h"
 
 #include "document/CReplaceListCommand.h"
 #include "document/CReplaceScaleCommand.h"

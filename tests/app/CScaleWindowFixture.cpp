@@ -5,10 +5,11 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/scalewindow/CNoteTableView.h"
-#include "app/scalewindow/CPianoKeyboard.h"
+#include "app/assembly/EditorAssembly.h"
+#include "app/scaleviews/CNoteTableView.h"
+#include "app/scaleviews/CPianoKeyboard.h"
+#include "app/scaleviews/CScalePlayer.h"
 #include "app/scalewindow/CScalePlayPanel.h"
-#include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScaleWindow.h"
 
 namespace quenbar::test
@@ -28,7 +29,7 @@ void CScaleWindowFixture::OpenScaleWindow()
     List()->SetCurSel(1);
     m_pDialog->show();
     m_pDialog->OnShowScale();
-    m_pWindow = m_pDialog->ScaleWindow();
+    m_pWindow = FindScaleWindow(*m_pDialog);
     ASSERT_NE(m_pWindow, nullptr);
     m_pPanel = m_pWindow->findChild<CScalePlayPanel*>();
     ASSERT_NE(m_pPanel, nullptr) << "the scale window has its playing part";

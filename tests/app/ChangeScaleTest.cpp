@@ -24,13 +24,14 @@
 #include <QUndoStack>
 
 #include "CEditorFixture.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/common/CEditorSession.h"
+#include "app/scaleviews/CScalePlayer.h"
+#include "app/scaleviews/CScalePlot.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CScalaTextEditor.h"
 #include "app/scalewindow/CScalePlayPanel.h"
-#include "app/scalewindow/CScalePlayer.h"
-#include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/CWholeScaleChanges.h"
 #include "changescale/ScaleChanges.h"
@@ -93,7 +94,7 @@ protected:
     {
         m_pDialog->show();
         m_pDialog->OnShowScale();
-        m_pWindow = m_pDialog->ScaleWindow();
+        m_pWindow = FindScaleWindow(*m_pDialog);
         ASSERT_NE(m_pWindow, nullptr);
         m_pChange = m_pWindow->findChild<CChangeScaleDialog*>();
         ASSERT_NE(m_pChange, nullptr) << "the Scale window opens \"Change scale\"";

@@ -13,7 +13,7 @@
 #include <QUrl>
 
 #include "CEditorFixture.h"
-#include "app/listwindow/CEditorApp.h"
+#include "app/assembly/CEditorApp.h"
 #include "app/listwindow/IncomingFiles.h"
 
 namespace quenbar::test

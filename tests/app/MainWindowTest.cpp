@@ -10,11 +10,11 @@
 #include <QTimer>
 
 #include "CEditorFixture.h"
+#include "app/assembly/CEditorApp.h"
 #include "app/common/AppResources.h"
 #include "app/common/CDialogUnits.h"
 #include "app/common/CNoSettingsScope.h"
 #include "app/common/FileBoxes.h"
-#include "app/listwindow/CEditorApp.h"
 
 namespace quenbar::test
 {

@@ -17,10 +17,11 @@
 #include <QUndoStack>
 
 #include "CEditorFixture.h"
+#include "app/assembly/EditorAssembly.h"
+#include "app/scaleviews/CScalePlot.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CKeyboardStrip.h"
 #include "app/scalewindow/CMappingPage.h"
-#include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "makescale/CScaleRecipe.h"
 #include "scale/ExactTuning.h"
@@ -65,7 +66,7 @@ protected:
         SetDatasets(std::move(lstDatasets), 1);
         m_pDialog->show();
         m_pDialog->OnShowScale();
-        m_pWindow = m_pDialog->ScaleWindow();
+        m_pWindow = FindScaleWindow(*m_pDialog);
         ASSERT_NE(m_pWindow, nullptr);
         m_pChange = m_pWindow->findChild<CChangeScaleDialog*>();
         ASSERT_NE(m_pChange, nullptr);

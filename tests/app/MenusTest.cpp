@@ -14,6 +14,7 @@
 
 #include "CEditorFixture.h"
 #include "MnemonicOf.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/common/CCommandActions.h"
 #include "app/common/CKeysBox.h"
 #include "app/scalewindow/CScaleWindow.h"
@@ -69,8 +70,8 @@ protected:
         CEditorFixture::SetUp();
         SetScales({"A", "B", "C"}, 1);
         m_pDialog->OnShowScale();
-        ASSERT_NE(m_pDialog->ScaleWindow(), nullptr);
-        m_pBar = m_pDialog->ScaleWindow()->m_pMenuBar;
+        ASSERT_NE(FindScaleWindow(*m_pDialog), nullptr);
+        m_pBar = FindScaleWindow(*m_pDialog)->m_pMenuBar;
         ASSERT_NE(m_pBar, nullptr);
     }
 
@@ -222,7 +223,7 @@ TEST_F(MenusTest, MenuCommandsChangeTheListAsTheKeysDo)
 
 TEST_F(MenusTest, KeysInTheScaleWindowReachItsCommands)
 {
-    CScaleWindow* pWindow = m_pDialog->ScaleWindow();
+    CScaleWindow* pWindow = FindScaleWindow(*m_pDialog);
     pWindow->activateWindow();
     QApplication::setActiveWindow(pWindow);
     QTest::keyClick(pWindow, Qt::Key_Down, Qt::ControlModifier);
@@ -240,7 +241,7 @@ TEST_F(MenusTest, HelpListsTheKeysOfEveryCommand)
     // The table says what a key does, not what it did last.
     Commands().m_pMoveDown->trigger();
     Commands().m_pShowKeys->trigger();
-    auto* pKeys = m_pDialog->ScaleWindow()->findChild<CKeysBox*>();
+    auto* pKeys = FindScaleWindow(*m_pDialog)->findChild<CKeysBox*>();
     ASSERT_NE(pKeys, nullptr);
     QStringList lstKeys;
     for (int nRow = 0; nRow < pKeys->m_pTable->rowCount(); ++nRow)

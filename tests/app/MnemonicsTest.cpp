@@ -14,6 +14,7 @@
 
 #include "CEditorFixture.h"
 #include "MnemonicOf.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/scalewindow/CScaleWindow.h"
 
 namespace quenbar::test
@@ -106,8 +107,8 @@ TEST_F(MnemonicsTest, TheScaleWindow)
 {
     SetScales({"A", "B"}, 0);
     m_pDialog->OnShowScale();
-    ASSERT_NE(m_pDialog->ScaleWindow(), nullptr);
-    const std::vector<QString> vCommands = WindowCommands(m_pDialog->ScaleWindow());
+    ASSERT_NE(FindScaleWindow(*m_pDialog), nullptr);
+    const std::vector<QString> vCommands = WindowCommands(FindScaleWindow(*m_pDialog));
     EXPECT_GE(vCommands.size(), 10u);
     EXPECT_TRUE(NoLetterTwice(vCommands));
 }

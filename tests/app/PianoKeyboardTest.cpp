@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/scalewindow/CPianoKeyboard.h"
+#include "app/scaleviews/CPianoKeyboard.h"
 
 namespace quenbar::test
 {

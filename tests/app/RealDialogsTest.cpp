@@ -16,12 +16,12 @@
 
 #include "CBoxAnswerer.h"
 #include "CEditorFixture.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/common/CAboutDialog.h"
 #include "app/common/CNoSettingsScope.h"
 #include "app/common/CQtUserPrompts.h"
 #include "app/common/CTextInputDialog.h"
 #include "app/common/FileBoxes.h"
-#include "app/listwindow/EditorAssembly.h"
 #include "document/CAddScalesCommand.h"
 
 namespace quenbar::test

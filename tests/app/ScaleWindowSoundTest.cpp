@@ -15,9 +15,9 @@
 #include <QTest>
 
 #include "CScaleWindowFixture.h"
-#include "app/midimenu/CMidiPortBox.h"
+#include "app/midichoices/CMidiPortBox.h"
+#include "app/scaleviews/CScalePlayer.h"
 #include "app/scalewindow/CScalePlayPanel.h"
-#include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScaleWindow.h"
 
 namespace quenbar::test

@@ -23,9 +23,10 @@
 #include <QXmlStreamReader>
 
 #include "CEditorFixture.h"
-#include "app/scalewindow/CNoteTableModel.h"
-#include "app/scalewindow/CNoteTableView.h"
-#include "app/scalewindow/CScalePlot.h"
+#include "app/assembly/EditorAssembly.h"
+#include "app/scaleviews/CNoteTableModel.h"
+#include "app/scaleviews/CNoteTableView.h"
+#include "app/scaleviews/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/ScaleDescription.h"
 #include "makescale/CScaleRecipe.h"
@@ -144,7 +145,7 @@ protected:
     {
         CEditorFixture::SetDatasets({vDatasets.begin(), vDatasets.end()}, nSelected);
     }
-    CScaleWindow* Window() const { return m_pDialog->ScaleWindow(); }
+    CScaleWindow* Window() const { return FindScaleWindow(*m_pDialog); }
     QString ShownName() const
     {
         const CScaleDataset* pDataset = Window()->Dataset();

@@ -17,7 +17,8 @@
 #include "CEditorFixture.h"
 #include "CJackMidiClient.h"
 #include "CJackServerFixture.h"
-#include "app/midimenu/MidiMessageKinds.h"
+#include "app/assembly/EditorAssembly.h"
+#include "app/midichoices/MidiMessageKinds.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
 #include "app/scalewindow/CLiveTuningSender.h"
@@ -68,7 +69,7 @@ TEST_F(ChangeScaleLiveTest, AnEditedDegreeSendsJustItsKeysOnTheScalesProgram)
     SetDatasets({Equal, Just}, 1);
     m_pDialog->show();
     m_pDialog->OnShowScale();
-    auto* pChange = m_pDialog->ScaleWindow()->findChild<CChangeScaleDialog*>();
+    auto* pChange = FindScaleWindow(*m_pDialog)->findChild<CChangeScaleDialog*>();
     ASSERT_NE(pChange, nullptr);
 
     midi::CMidiOutput Probe("probe");

@@ -20,6 +20,7 @@
 #include "CFluidSynthRig.h"
 #include "CJackMidiClient.h"
 #include "CJackServerFixture.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/midimenu/CMidiTuningMenu.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
@@ -148,7 +149,7 @@ TEST_F(EditorFluidSynthTest, SingleNoteChangesThenALiveEditLeaveEveryKeyAtTheLis
     // The synthesizer hears it only when "Send changes live" is ticked, which
     // sends every key first.
     m_pDialog->OnShowScale();
-    auto* pChange = m_pDialog->ScaleWindow()->findChild<CChangeScaleDialog*>();
+    auto* pChange = FindScaleWindow(*m_pDialog)->findChild<CChangeScaleDialog*>();
     ASSERT_NE(pChange, nullptr);
     ASSERT_TRUE(pChange->m_pDegrees->SetDegree(7, QStringLiteral("696.578")));
 

@@ -24,7 +24,8 @@
 #include "CJackServerFixture.h"
 #include "PitchMeter.h"
 #include "XcbTestMain.h"
-#include "app/scalewindow/CPianoKeyboard.h"
+#include "app/assembly/EditorAssembly.h"
+#include "app/scaleviews/CPianoKeyboard.h"
 #include "app/scalewindow/CScalePlayPanel.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "sound/CSynthEngine.h"
@@ -149,7 +150,7 @@ protected:
         SetScales({"Equal"}, 0);
         m_pDialog->show();
         m_pDialog->OnShowScale();
-        m_pWindow = m_pDialog->ScaleWindow();
+        m_pWindow = FindScaleWindow(*m_pDialog);
         ASSERT_NE(m_pWindow, nullptr);
         m_pPanel = m_pWindow->findChild<CScalePlayPanel*>();
         ASSERT_NE(m_pPanel, nullptr);

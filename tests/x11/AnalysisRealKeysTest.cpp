@@ -21,11 +21,11 @@
 #include "XcbTestMain.h"
 #include "analysis/AnalysedScale.h"
 #include "analysis/CIntervalMatrix.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/common/CNoSettingsScope.h"
 #include "app/common/CQtUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
 #include "app/listwindow/CScaleListBox.h"
-#include "app/listwindow/EditorAssembly.h"
 #include "app/scalewindow/CAnalysisPanel.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/CTextTableView.h"
@@ -78,7 +78,7 @@ protected:
         m_pDialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
         m_pDialog->OnShowScale();
-        m_pWindow = m_pDialog->ScaleWindow();
+        m_pWindow = FindScaleWindow(*m_pDialog);
         ASSERT_NE(m_pWindow, nullptr);
         m_pPanel = m_pWindow->findChild<CAnalysisPanel*>();
         ASSERT_NE(m_pPanel, nullptr);

@@ -25,11 +25,12 @@
 
 #include "CEditorFixture.h"
 #include "XcbTestMain.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/newscale/CNewScaleDialog.h"
 #include "app/newscale/CScaleMakerMenu.h"
+#include "app/scaleviews/CScalePlot.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CDegreeEditor.h"
-#include "app/scalewindow/CScalePlot.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "app/scalewindow/CWholeScaleChanges.h"
 #include "makescale/CScaleRecipe.h"
@@ -126,11 +127,13 @@ TEST_F(EditorRealKeysTest, WindowKeysWorkAfterAddScaleWhereverTheFocusIs)
     m_pDialog->m_pOpenButton->setFocus();
     Type(XK_F3);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&]
-        { return m_pDialog->ScaleWindow() != nullptr && m_pDialog->ScaleWindow()->isVisible(); },
+        [&] {
+            return FindScaleWindow(*m_pDialog) != nullptr &&
+                   FindScaleWindow(*m_pDialog)->isVisible();
+        },
         WAIT_MS))
         << "F3 on a button";
-    m_pDialog->ScaleWindow()->hide();
+    FindScaleWindow(*m_pDialog)->hide();
     Focus(m_pDialog.get());
     m_pDialog->m_pEditButton->setFocus();
     Type(XK_n, {XK_Control_L});
@@ -221,7 +224,7 @@ TEST_F(EditorRealKeysTest, DegreesAreTypedOneAfterTheOtherAsInASpreadsheet)
     Recipe.m_strName = "Twelve";
     SetDatasets({Recipe.Make().m_Dataset}, 0);
     m_pDialog->OnShowScale();
-    CScaleWindow* pWindow = m_pDialog->ScaleWindow();
+    CScaleWindow* pWindow = FindScaleWindow(*m_pDialog);
     ASSERT_NE(pWindow, nullptr);
     auto* pChange = pWindow->findChild<CChangeScaleDialog*>();
     ASSERT_NE(pChange, nullptr);
@@ -266,7 +269,7 @@ TEST_F(EditorRealKeysTest, DegreesAreTypedOneAfterTheOtherAsInASpreadsheet)
 TEST_F(EditorRealKeysTest, ChangeScaleOpensBesideTheScaleWindow)
 {
     Type(XK_F3);
-    CScaleWindow* pWindow = m_pDialog->ScaleWindow();
+    CScaleWindow* pWindow = FindScaleWindow(*m_pDialog);
     ASSERT_NE(pWindow, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow));
     auto* pChange = pWindow->findChild<CChangeScaleDialog*>();
@@ -303,7 +306,7 @@ TEST_F(EditorRealKeysTest, AStretchTypedForOneScaleStaysWithIt)
     SetDatasets(std::move(lstScales), 1);
     const std::vector<double> vdTwelve = Scale(0).m_vdFreq;
     Type(XK_F3);
-    CScaleWindow* pWindow = m_pDialog->ScaleWindow();
+    CScaleWindow* pWindow = FindScaleWindow(*m_pDialog);
     ASSERT_NE(pWindow, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow));
     auto* pChange = pWindow->findChild<CChangeScaleDialog*>();

@@ -15,11 +15,11 @@
 #include <QTest>
 
 #include "XcbTestMain.h"
+#include "app/assembly/EditorAssembly.h"
 #include "app/common/CKeysBox.h"
 #include "app/common/CNoSettingsScope.h"
 #include "app/common/CQtUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
-#include "app/listwindow/EditorAssembly.h"
 #include "app/scalewindow/CScaleWindow.h"
 #include "document/CReplaceListCommand.h"
 
@@ -49,7 +49,7 @@ protected:
         m_pDialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
         m_pDialog->OnShowScale();
-        m_pWindow = m_pDialog->ScaleWindow();
+        m_pWindow = FindScaleWindow(*m_pDialog);
         ASSERT_NE(m_pWindow, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow));
         ASSERT_TRUE(Focus(m_pWindow));

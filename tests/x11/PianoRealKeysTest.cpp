@@ -16,7 +16,7 @@
 #include <QTest>
 
 #include "XcbTestMain.h"
-#include "app/scalewindow/CPianoKeyboard.h"
+#include "app/scaleviews/CPianoKeyboard.h"
 
 namespace quenbar::test
 {

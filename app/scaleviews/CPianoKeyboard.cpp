@@ -1,4 +1,4 @@
-#include "app/scalewindow/CPianoKeyboard.h"
+#include "app/scaleviews/CPianoKeyboard.h"
 
 #include <algorithm>
 #include <array>

@@ -9,9 +9,14 @@
 namespace quenbar
 {
 class CMainDialog;
+class CScaleWindow;
 class IUserPrompts;
 
 /// The main window of a new editor; the Scale window comes with the first
 /// "Show scale". Prompts must outlive the editor.
 std::unique_ptr<CMainDialog> AssembleEditor(IUserPrompts& Prompts);
+
+/// The Scale window of an editor made by AssembleEditor, nullptr until it is
+/// first opened.
+CScaleWindow* FindScaleWindow(const CMainDialog& Main);
 } // namespace quenbar

@@ -1,4 +1,4 @@
-#include "app/listwindow/EditorAssembly.h"
+#include "app/assembly/EditorAssembly.h"
 
 #include <QAction>
 
@@ -8,10 +8,10 @@
 #include "app/midimenu/CMidiTuningMenu.h"
 #include "app/newscale/CScaleMakerMenu.h"
 #include "app/retunewindow/RetuneCommand.h"
+#include "app/scaleviews/CScalePlayer.h"
 #include "app/scalewindow/CAnalysisPanel.h"
 #include "app/scalewindow/CChangeScaleDialog.h"
 #include "app/scalewindow/CScalePlayPanel.h"
-#include "app/scalewindow/CScalePlayer.h"
 #include "app/scalewindow/CScaleWindow.h"
 
 namespace quenbar
@@ -41,7 +41,7 @@ CScaleWindow* MakeScaleWindow(CMainDialog& Main, CEditorSession& Session)
 // main window, brought to the front on the selected scale.
 void ShowScaleWindow(CMainDialog& Main, CEditorSession& Session)
 {
-    CScaleWindow* pWindow = Main.ScaleWindow();
+    CScaleWindow* pWindow = FindScaleWindow(Main);
     const bool bFirst = pWindow == nullptr;
     if (bFirst)
         pWindow = MakeScaleWindow(Main, Session);
@@ -53,6 +53,12 @@ void ShowScaleWindow(CMainDialog& Main, CEditorSession& Session)
     pWindow->activateWindow();
 }
 } // namespace
+
+CScaleWindow* FindScaleWindow(const CMainDialog& Main)
+{
+    // Made as a child of the main window, so that it closes with it.
+    return Main.findChild<CScaleWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 std::unique_ptr<CMainDialog> AssembleEditor(IUserPrompts& Prompts)
 {

@@ -1,4 +1,4 @@
-#include "app/midimenu/MidiMessageKinds.h"
+#include "app/midichoices/MidiMessageKinds.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "app/scalewindow/CNoteTableModel.h"
+#include "app/scaleviews/CNoteTableModel.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,12 +1,12 @@
-#include "app/listwindow/CEditorApp.h"
+#include "app/assembly/CEditorApp.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 
+#include "app/assembly/EditorAssembly.h"
 #include "app/common/CNoSettingsScope.h"
 #include "app/common/CQtUserPrompts.h"
 #include "app/listwindow/CMainDialog.h"
-#include "app/listwindow/EditorAssembly.h"
 
 namespace quenbar
 {

@@ -1,4 +1,4 @@
-#include "app/scalewindow/CNoteTableView.h"
+#include "app/scaleviews/CNoteTableView.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "app/scalewindow/CNoteTableModel.h"
+#include "app/scaleviews/CNoteTableModel.h"
 
 namespace quenbar
 {

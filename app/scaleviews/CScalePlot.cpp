@@ -1,4 +1,4 @@
-#include "app/scalewindow/CScalePlot.h"
+#include "app/scaleviews/CScalePlot.h"
 
 #include <algorithm>
 #include <cmath>

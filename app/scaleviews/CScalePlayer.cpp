@@ -1,4 +1,4 @@
-#include "app/scalewindow/CScalePlayer.h"
+#include "app/scaleviews/CScalePlayer.h"
 
 #include <algorithm>
 #include <chrono>

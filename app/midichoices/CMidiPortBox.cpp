@@ -1,4 +1,4 @@
-#include "app/midimenu/CMidiPortBox.h"
+#include "app/midichoices/CMidiPortBox.h"
 
 #include <QSignalBlocker>
 

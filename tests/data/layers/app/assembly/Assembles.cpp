@@ -1,0 +1,2 @@
+#include "app/listwindow/CMain.h"
+#include "app/scalewindow/CWindow.h"

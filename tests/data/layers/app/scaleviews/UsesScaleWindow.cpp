@@ -1,0 +1,1 @@
+#include "app/scalewindow/CWindow.h"

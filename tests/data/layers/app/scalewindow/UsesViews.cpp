@@ -1,0 +1,1 @@
+#include "app/scaleviews/CPlot.h"
