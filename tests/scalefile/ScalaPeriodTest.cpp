@@ -134,59 +134,65 @@ const std::vector<CPeriodCase>& PeriodCases()
     return s_vCases;
 }
 
+// One case in a function of its own, so that a case that stops at an
+// ASSERT leaves the cases after it to run and report.
+void CheckPeriodCase(const CScratchDir& Dir, const CPeriodCase& Case)
+{
+    std::list<CScaleDataset> lstOne{Case.m_MakeDataset(Dir)};
+    const std::string strPath = Dir.Path("out.scl");
+    CScaleFileWriteOptions Options;
+    Options.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
+    const CScaleFileWriteResult Result =
+        WriteScaleFile(strPath, EScaleFileKind::SCL, lstOne, Options);
+    ASSERT_TRUE(Result.m_bOk) << Result.m_strError;
+    EXPECT_TRUE(Result.m_vstrNotes.empty()) << Result.m_vstrNotes.front();
+    EXPECT_EQ(Result.m_nDegrees, Case.m_nDegrees);
+    EXPECT_EQ(Result.m_nPeriod, Case.m_nPeriod);
+
+    CScalaScale Scale;
+    ASSERT_EQ(Scale.ReadFromFile(strPath), 1) << Scale.m_Error.GetError();
+    ASSERT_EQ(Scale.GetNoteCount(), Case.m_nDegrees);
+    if (Case.m_pszPeriodLine != nullptr)
+    {
+        EXPECT_NEAR(Scale.GetPeriodCents(), Case.m_dPeriodCents, 1e-9);
+    }
+    CKeyboardMapping Mapping;
+    ASSERT_EQ(Mapping.ReadFromFile(Result.m_strMappingPath), 1) << Mapping.m_Error.GetError();
+    EXPECT_EQ(Mapping.m_nReferenceNote, Case.m_nReferenceKey);
+
+    // The pitch line of the period, as written.
+    std::ifstream Stream(strPath);
+    std::string strLine;
+    std::string strLast;
+    while (std::getline(Stream, strLine))
+    {
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        if (!strLine.empty())
+            strLast = strLine;
+    }
+    if (Case.m_pszPeriodLine != nullptr)
+    {
+        EXPECT_EQ(strLast, Case.m_pszPeriodLine);
+    }
+
+    // Every key the pair plays is the key it was written from.
+    const CScaleFileReadResult Read = ReadScaleFile(strPath, EScaleFileKind::SCL, Mapping);
+    ASSERT_TRUE(Read.m_bOk) << Read.m_strError;
+    const std::vector<double> vdWritten = CScalaExport::PlayedFrequencies(lstOne.front());
+    const std::vector<double> vdRead = CScalaExport::PlayedFrequencies(Read.m_lstDatasets.front());
+    for (std::size_t i = 0; i < vdWritten.size(); ++i)
+        EXPECT_NEAR(1200.0 * std::log2(vdRead[i] / vdWritten[i]), 0.0, EXPORT_TOLERANCE_CENTS)
+            << "key " << i;
+}
+
 TEST(ScalaPeriodTest, ScalaFilesShowThePeriodAMusicianKnows)
 {
     const CScratchDir Dir;
     for (const CPeriodCase& Case : PeriodCases())
     {
         SCOPED_TRACE(Case.m_pszName);
-        std::list<CScaleDataset> lstOne{Case.m_MakeDataset(Dir)};
-        const std::string strPath = Dir.Path("out.scl");
-        CScaleFileWriteOptions Options;
-        Options.m_fnScalaDegrees = CScaleShape::ScalaDegreesOf;
-        const CScaleFileWriteResult Result =
-            WriteScaleFile(strPath, EScaleFileKind::SCL, lstOne, Options);
-        ASSERT_TRUE(Result.m_bOk) << Result.m_strError;
-        EXPECT_TRUE(Result.m_vstrNotes.empty()) << Result.m_vstrNotes.front();
-        EXPECT_EQ(Result.m_nDegrees, Case.m_nDegrees);
-        EXPECT_EQ(Result.m_nPeriod, Case.m_nPeriod);
-
-        CScalaScale Scale;
-        ASSERT_EQ(Scale.ReadFromFile(strPath), 1) << Scale.m_Error.GetError();
-        ASSERT_EQ(Scale.GetNoteCount(), Case.m_nDegrees);
-        if (Case.m_pszPeriodLine != nullptr)
-        {
-            EXPECT_NEAR(Scale.GetPeriodCents(), Case.m_dPeriodCents, 1e-9);
-        }
-        CKeyboardMapping Mapping;
-        ASSERT_EQ(Mapping.ReadFromFile(Result.m_strMappingPath), 1) << Mapping.m_Error.GetError();
-        EXPECT_EQ(Mapping.m_nReferenceNote, Case.m_nReferenceKey);
-
-        // The pitch line of the period, as written.
-        std::ifstream Stream(strPath);
-        std::string strLine;
-        std::string strLast;
-        while (std::getline(Stream, strLine))
-        {
-            if (!strLine.empty() && strLine.back() == '\r')
-                strLine.pop_back();
-            if (!strLine.empty())
-                strLast = strLine;
-        }
-        if (Case.m_pszPeriodLine != nullptr)
-        {
-            EXPECT_EQ(strLast, Case.m_pszPeriodLine);
-        }
-
-        // Every key the pair plays is the key it was written from.
-        const CScaleFileReadResult Read = ReadScaleFile(strPath, EScaleFileKind::SCL, Mapping);
-        ASSERT_TRUE(Read.m_bOk) << Read.m_strError;
-        const std::vector<double> vdWritten = CScalaExport::PlayedFrequencies(lstOne.front());
-        const std::vector<double> vdRead =
-            CScalaExport::PlayedFrequencies(Read.m_lstDatasets.front());
-        for (std::size_t i = 0; i < vdWritten.size(); ++i)
-            EXPECT_NEAR(1200.0 * std::log2(vdRead[i] / vdWritten[i]), 0.0, EXPORT_TOLERANCE_CENTS)
-                << "key " << i;
+        CheckPeriodCase(Dir, Case);
     }
 }
 } // namespace
