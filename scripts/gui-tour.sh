@@ -110,6 +110,14 @@ frame_geometry() { # window id -> WxH+X+Y of the window with its frame
             END{print w+l+r "x" h+t+b "+" x-l "+" y-t}'
 }
 
+# Succeeds when the frames of two windows overlap.
+windows_overlap() { # window id, window id
+    frame_geometry "$1" | awk -v s="$(frame_geometry "$2")" '{
+        split($1, a, "[x+]"); split(s, b, "[x+]");
+        exit !(a[3] < b[3] + b[1] && b[3] < a[3] + a[1] &&
+               a[4] < b[4] + b[2] && b[4] < a[4] + a[2])}'
+}
+
 # Fails the tour when a window does not lie whole on the screen.
 on_screen() { # window id, what it is
     local geometry screen
@@ -422,13 +430,16 @@ scale_window_tour() { # first-shot-number scale-factor
     start_editor tour-scales.msf "$2"
     xdotool windowfocus "$WID" key alt+l Home F3
     SWID=$(wait_window ' — Scale')
-    # The window places itself beside the list, on the screen.
-    sleep 0.6
+    # The window places itself beside the list, on the screen. The window
+    # manager moves and frames both windows in its own time, slower on a busy
+    # machine: the placement is judged once they have settled, or after 10 s.
+    for _ in $(seq 50); do
+        sleep 0.2
+        (on_screen "$SWID" "the Scale window" 2>/dev/null) &&
+            ! windows_overlap "$WID" "$SWID" && break
+    done
     on_screen "$SWID" "the Scale window"
-    if frame_geometry "$WID" | awk -v s="$(frame_geometry "$SWID")" '{
-            split($1, a, "[x+]"); split(s, b, "[x+]");
-            exit !(a[3] < b[3] + b[1] && b[3] < a[3] + a[1] &&
-                   a[4] < b[4] + b[2] && b[4] < a[4] + a[2])}'; then
+    if windows_overlap "$WID" "$SWID"; then
         echo "the Scale window covers the main window" >&2
         exit 1
     fi
